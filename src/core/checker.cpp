@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "core/text.h"
-#include "rules/exit_targets.h"
-#include "rules/orbit_index.h"
+#include "core/exit_targets.h"
+#include "core/orbit_index.h"
 
 namespace zelvor {
 
@@ -27,7 +27,6 @@ void Checker::ResetVars() {
   locationsOfFile_ = -1;
   exitIndex_->Clear();
   exitsLineIndex_.clear();
-  findingPlace_ = {};
 }
 
 void Checker::LoadCommand() {

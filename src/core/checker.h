@@ -32,6 +32,22 @@ struct CheckerEnvironment {
 class ExitIndex;
 class OrbitIndex;
 
+// Where a finding stands and which rule found it: passed with every report
+// call. The range is in bytes of one line of the file under test.
+struct FindingPlace {
+  RuleId rule = RuleId::kTextOutsideLocation;
+  std::size_t lineIndex = 0;  // in Locations
+  std::size_t begin = 0;      // byte offsets in Locations[lineIndex]
+  std::size_t end = 0;
+  std::optional<std::string_view> location;  // the location number it is about
+};
+
+// A map file given by its name and its bytes, as a folder load reads them.
+struct MapFileText {
+  std::string name;
+  std::string bytes;
+};
+
 class Checker {
  public:
   Checker(CheckerView& view, CheckerEnvironment environment);
@@ -52,8 +68,8 @@ class Checker {
 
   // --- Report channel (src/core/report.cpp) --------------------------------
   void UpdateStatusEditField(std::string_view text, Rgb colour);
-  void IssueError(std::string_view message);
-  void IssueWarning(std::string_view message);
+  void IssueError(std::string_view message, const FindingPlace& place);
+  void IssueWarning(std::string_view message, const FindingPlace& place);
   void DisplayResults();
 
   // --- Test run (src/core/test_run.cpp) -------------------------------------
@@ -76,6 +92,11 @@ class Checker {
 
   // --- Working folder (src/workdir) ---------------------------------------------
   void FolderLoad();
+  // What FolderLoad does once the chosen folder has been read: the folder
+  // (absolute) and its map files' names and bytes in load order, as if they
+  // were on disk. The seam for texts that are not on disk (tests, fuzzing,
+  // an editor's open buffers).
+  void LoadTexts(std::string_view folder, std::vector<MapFileText> files);
   void LoadWorkingDir();
   void SaveWorkingDir();
   void DisplayWorkingDir();
@@ -132,25 +153,26 @@ class Checker {
   // not cut the file the parser has just cut again.
   int locationsOfFile_ = -1;
 
-  // Where the findings reported next stand, passed to the view with each
-  // finding (CheckerView::Finding). The rules set it before they report; it
-  // plays no part in what is filed or reported.
-  struct FindingPlace {
-    std::size_t line = 0;                      // 1-based; 0 for none
-    std::optional<std::string_view> location;  // a location number
-    // The line is the exits line filed for location, looked up only when a
-    // finding is reported.
-    bool onExitsLine = false;
-  };
-  // Line index (0-based) in Locations.
-  void PlaceFindingsAtLine(std::size_t index) { findingPlace_ = {index + 1, std::nullopt, false}; }
-  // The header line, Locations[1]; no line when the file has none.
-  void PlaceFindingsAtHeader() {
-    findingPlace_ = {Locations.size() >= 2 ? std::size_t{2} : std::size_t{0}, std::nullopt, false};
-  }
-  // The exits line last filed for room, about that room.
-  void PlaceFindingsAtExits(std::string_view room) { findingPlace_ = {0, room, true}; }
-  void ReportFinding(Severity severity, std::string_view message);
+  // Places of findings (src/findings/finding_places.cpp). Each takes the
+  // rule whose finding stands there.
+  // Line i less the blanks at its ends (all of it when that leaves nothing).
+  FindingPlace LinePlace(RuleId rule, std::size_t i) const;
+  // The header line; line 1 whole for a file without one.
+  FindingPlace HeaderPlace(RuleId rule) const;
+  // The title's value in the header line; the header line when it is empty.
+  FindingPlace TitlePlace(RuleId rule) const;
+  // The key='value' attribute that GetTextFromElement reads for key from
+  // line i's stripped text (the header line: from the line itself); the
+  // line's place when there is none.
+  FindingPlace StrayAttributePlace(RuleId rule, std::size_t i, std::string_view key) const;
+  FindingPlace HeaderAttributePlace(RuleId rule, std::string_view key) const;
+  // The attribute of exit key `key` in the exits line filed for room.
+  FindingPlace ExitPlace(RuleId rule, std::string_view room, std::string_view key) const;
+  void ReportFinding(Severity severity, std::string_view message, const FindingPlace& place);
+  // FolderLoad and LoadTexts: empty everything a load replaces; then add
+  // one map file.
+  void BeginLoad();
+  void AddLoadedFile(std::string name, std::string bytes);
 
   CheckerView& view_;
   std::string documentsFolder_;
@@ -161,7 +183,6 @@ class Checker {
   std::unique_ptr<OrbitIndex> orbitIndex_;
   // The exit targets of the file under test, each exits text read once.
   std::unique_ptr<ExitIndex> exitIndex_;
-  FindingPlace findingPlace_;
   // For each entry of RoomExits (same index), the index in Locations of the
   // exits line that filed its value; emptied with the room tables.
   std::vector<std::size_t> exitsLineIndex_;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "findings/rule_table.h"
+
 namespace zelvor {
 
 // A 24-bit RGB colour, 0xRRGGBB.
@@ -21,20 +23,29 @@ struct TestedFile {
   std::string_view title;  // the map title as parsed; empty when it has none
 };
 
-enum class Severity { kError, kWarning };
-
-// One finding, with where it stands. Views that show positions (the command
-// line's gcc, json and github formats) read these; the report field gets the
-// same finding as a line of words either way.
+// One finding, with its rule and the text it is about. Views that show
+// places (the machine formats, the editor) read these; the report field gets
+// the same finding as a line of words either way.
 struct FindingRecord {
+  RuleId rule = RuleId::kTextOutsideLocation;
   Severity severity = Severity::kError;
   std::string_view message;  // exactly as the rule passed it, leading blanks included
   std::size_t fileIndex = 0;
   std::string_view fileName;
   // 1-based, counted as the checker splits the file (at carriage returns), so
-  // line N is Locations[N - 1]; 0 when the finding concerns no line (the
-  // header line of a file that has none).
-  std::size_t line = 0;
+  // line N is Locations[N - 1]. Every finding has a line.
+  std::size_t line = 1;
+  // The faulty text: 1-based byte columns in lineText, endColumn just past
+  // its last byte (equal to column for an empty range). The line ends where
+  // line does (a map line holds no carriage return), so the range ends on it.
+  std::size_t column = 1;
+  std::size_t endColumn = 1;
+  // The line as an editor shows it: Locations[line - 1] less a line feed
+  // that begins it (the rest of a CRLF line end).
+  std::string_view lineText;
+  // The same range as byte offsets in the file's whole text.
+  std::size_t begin = 0;
+  std::size_t end = 0;
   // The location number the finding is about, exactly as the map writes it.
   std::optional<std::string_view> location;
 };

@@ -3,7 +3,7 @@
 
 #include "core/checker.h"
 #include "core/text.h"
-#include "rules/orbit_index.h"
+#include "core/orbit_index.h"
 
 namespace zelvor {
 

@@ -119,4 +119,28 @@ StrippedLine::StrippedLine(std::string_view line) : text(StripInto(line, own_)) 
 StrippedLine::StrippedLine(std::string_view line, std::string& buffer)
     : text(StripInto(line, buffer)) {}
 
+std::optional<TextRange> AttributeRange(std::string_view text, std::string_view key) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\'', start);
+    const std::string_view field =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (Trim(field) == key) {
+      std::size_t keyStart = start;
+      while (IsTrimmed(text[keyStart])) ++keyStart;
+      if (end == std::string_view::npos) return TextRange{keyStart, keyStart + key.size()};
+      const std::size_t close = text.find('\'', end + 1);
+      return TextRange{keyStart, close == std::string_view::npos ? text.size() : close + 1};
+    }
+    if (end == std::string_view::npos) return std::nullopt;
+    start = end + 1;
+  }
+}
+
+std::size_t StrippedOffset(std::string_view line) {
+  std::size_t offset = 0;
+  while (offset < line.size() && IsStrippedAtEnds(line[offset])) ++offset;
+  return offset;
+}
+
 }  // namespace zelvor

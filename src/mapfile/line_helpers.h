@@ -1,6 +1,8 @@
 // Reading one map line: its stripped line and element word.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +34,27 @@ class StrippedLine {
 // The element word of a line, StrippedLine(line).Word(), without copying the
 // line: a view into it.
 std::string_view ElementWord(std::string_view line);
+
+// An exits or events line's attributes: the stripped line less its last
+// character and then less its first `head` characters (the element word and
+// its blank), trimmed. A view into stripped.
+inline constexpr std::size_t kExitsHead = 6;
+inline constexpr std::size_t kEventsHead = 7;
+inline std::string_view AttributesOf(std::string_view stripped, std::size_t head) {
+  return Trim(DropFirst(DropLast(stripped, 1), head));
+}
+
+// Where GetTextFromElement(text, key) finds its value, as the whole
+// key='value' attribute: from the key's first character to just past the
+// value's closing apostrophe (the text's end when the value is not closed).
+// Byte offsets in text; nothing when no field is the key.
+struct TextRange {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+std::optional<TextRange> AttributeRange(std::string_view text, std::string_view key);
+
+// The bytes a StrippedLine drops at the start of line: its offset in line.
+std::size_t StrippedOffset(std::string_view line);
 
 }  // namespace zelvor

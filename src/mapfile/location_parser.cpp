@@ -4,7 +4,7 @@
 #include "core/checker.h"
 #include "core/text.h"
 #include "mapfile/line_helpers.h"
-#include "rules/exit_targets.h"
+#include "core/exit_targets.h"
 
 namespace zelvor {
 namespace {
@@ -26,12 +26,6 @@ std::string_view ScanWords(std::string_view stripped, std::string_view closingWo
     }
   }
   return stripped.substr(start + 1, takenTo - start - 1);
-}
-
-// An exits or events line's attributes: the stripped line less its last
-// character and then less its first `head` characters, trimmed.
-std::string_view AttributesOf(std::string_view stripped, std::size_t head) {
-  return Trim(DropFirst(DropLast(stripped, 1), head));
 }
 
 }  // namespace
@@ -80,11 +74,11 @@ void Checker::ParseLocationFile() {
       }
       descriptions.push_back(kCarriageReturn);
     } else if (word == "exits") {
-      const std::size_t entry = RoomExits.Store(current, AttributesOf(stripped, 6));
+      const std::size_t entry = RoomExits.Store(current, AttributesOf(stripped, kExitsHead));
       if (entry >= exitsLineIndex_.size()) exitsLineIndex_.resize(entry + 1);
       exitsLineIndex_[entry] = i;
     } else if (word == "events") {
-      RoomEvents.Store(current, AttributesOf(stripped, 7));
+      RoomEvents.Store(current, AttributesOf(stripped, kEventsHead));
     } else if (word == "/location") {
       // Less the final carriage return.
       RoomDesc.Store(current, std::string_view(descriptions).substr(

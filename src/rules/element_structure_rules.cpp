@@ -6,7 +6,8 @@
 #include "core/checker.h"
 #include "core/text.h"
 #include "mapfile/line_helpers.h"
-#include "rules/exit_targets.h"
+#include "core/exit_targets.h"
+#include "findings/rule_table.h"
 
 namespace zelvor {
 namespace {
@@ -23,7 +24,6 @@ void Checker::TestEndings() {
   bool descOpen = false;
   std::string lineBuffer;
   for (std::size_t i = 0; i < Locations.size(); ++i) {
-    PlaceFindingsAtLine(i);
     const std::string_view word = ElementWord(Locations[i]);
     if (word == "location") {
       inLocation = true;
@@ -31,7 +31,7 @@ void Checker::TestEndings() {
       if (inLocation) {
         inLocation = false;
       } else {
-        IssueError("Loc end found outside a location");
+        IssueError("Loc end found outside a location", LinePlace(RuleId::kLocEndOutsideLocation, i));
       }
     } else if (word == "name") {
       nameOpen = true;
@@ -39,7 +39,8 @@ void Checker::TestEndings() {
       if (nameOpen) {
         nameOpen = false;
       } else {
-        IssueError("Name end found outside a location");
+        IssueError("Name end found outside a location",
+                   LinePlace(RuleId::kNameEndOutsideLocation, i));
       }
     } else if (word == "desc") {
       descOpen = true;
@@ -47,12 +48,19 @@ void Checker::TestEndings() {
       if (descOpen) {
         descOpen = false;
       } else {
-        IssueError("Desc end found outside a location");
+        IssueError("Desc end found outside a location",
+                   LinePlace(RuleId::kDescEndOutsideLocation, i));
       }
     } else if (word == "exits") {
-      if (!inLocation) IssueError("Exit found outside of a location");
+      if (!inLocation) {
+        IssueError("Exit found outside of a location",
+                   LinePlace(RuleId::kExitsElementOutsideLocation, i));
+      }
     } else if (word == "events") {
-      if (!inLocation) IssueError("Event found outside of a location");
+      if (!inLocation) {
+        IssueError("Event found outside of a location",
+                   LinePlace(RuleId::kEventsElementOutsideLocation, i));
+      }
     } else if (word == "?xml" || word == "kestrane-map" || word == "/kestrane-map" ||
                word.empty()) {
       // the declaration, the root tags and blank lines
@@ -61,17 +69,22 @@ void Checker::TestEndings() {
       bool found = false;
       for (const std::string_view key : kEventKeys) {
         if (!GetTextFromElement(line.text, key).empty()) {
-          IssueError("Event found outside a location");
+          IssueError("Event found outside a location",
+                     StrayAttributePlace(RuleId::kEventAttributeOutsideLocation, i, key));
           found = true;
         }
       }
       for (const std::string_view key : kExitKeys) {
         if (!GetTextFromElement(line.text, key).empty()) {
-          IssueError("Exit found outside a location");
+          IssueError("Exit found outside a location",
+                     StrayAttributePlace(RuleId::kExitAttributeOutsideLocation, i, key));
           found = true;
         }
       }
-      if (!found) IssueError("Text data found outside of a location");
+      if (!found) {
+        IssueError("Text data found outside of a location",
+                   LinePlace(RuleId::kTextOutsideLocation, i));
+      }
     }
     Yield();
   }

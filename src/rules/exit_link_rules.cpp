@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/checker.h"
-#include "rules/exit_targets.h"
+#include "core/exit_targets.h"
 
 namespace zelvor {
 namespace {
@@ -29,14 +29,13 @@ constexpr std::array<std::string_view, kDirectionCount> kLinkTails = {
 void Checker::TestLinks(std::string_view room) {
   const std::size_t entry = RoomExits.Lookup(room);
   if (entry == RoomTable::kNone) return;
-  PlaceFindingsAtExits(room);
   if (RoomExits.ValueAt(entry).empty()) return;
   const ExitTargets& targets = exitIndex_->At(RoomExits, entry);
   for (std::size_t d = 0; d < kDirectionCount; ++d) {
     if (!LocationExists(targets[d])) {
       std::string message = "Location ";
       message.append(room).append(kLinkTails[d]);
-      IssueError(message);
+      IssueError(message, ExitPlace(RuleId::kDanglingExit, room, kExitKeys[d]));
     }
   }
 }

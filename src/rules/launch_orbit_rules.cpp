@@ -2,7 +2,7 @@
 // reference names a space map and a location in it among the loaded files.
 #include "core/checker.h"
 #include "core/text.h"
-#include "rules/orbit_index.h"
+#include "core/orbit_index.h"
 
 namespace zelvor {
 
@@ -28,10 +28,11 @@ bool Checker::IsAscii(std::string_view text) {
 }
 
 void Checker::TestLaunchOrbit() {
-  PlaceFindingsAtHeader();
   if (IsSpaceMapFile()) {
     if (!LandingPad.empty() || !Orbit.empty()) {
-      IssueError(" Launch and orbit locs should be empty for space map");
+      IssueError(" Launch and orbit locs should be empty for space map",
+                 HeaderAttributePlace(RuleId::kSpaceMapLaunchOrbit,
+                                      !LandingPad.empty() ? "from=" : "to="));
     }
     return;
   }
@@ -41,28 +42,36 @@ void Checker::TestLaunchOrbit() {
   OrbitNum = NthField(Orbit, '.', 3);
 
   if (LandingPad.empty() || Orbit.empty()) {
-    IssueError(" Launch and orbit locs must be completd for non-space maps");
+    IssueError(" Launch and orbit locs must be completd for non-space maps",
+               HeaderAttributePlace(RuleId::kMissingLaunchOrbit,
+                                    LandingPad.empty() ? "from=" : "to="));
   } else if (Val(LandingPad) < 1) {
-    IssueError(" Launch location should be just a number for non-space maps");
+    IssueError(" Launch location should be just a number for non-space maps",
+               HeaderAttributePlace(RuleId::kLaunchNotNumber, "from="));
   } else if (!LocationExists(LandingPad)) {
-    IssueError(" Launch location does not exist!");
+    IssueError(" Launch location does not exist!",
+               HeaderAttributePlace(RuleId::kLaunchNotFound, "from="));
   } else if (!IsAscii(SystemName) || !IsAscii(SpaceMapName) || !IsAscii(OrbitNum)) {
-    IssueError("Orbit location system name must comprise of letters and number characters only");
+    IssueError("Orbit location system name must comprise of letters and number characters only",
+               HeaderAttributePlace(RuleId::kOrbitNameCharacters, "to="));
   } else if (!IsUpper(Left(SystemName, 1)) || !IsUpper(Left(SpaceMapName, 1))) {
-    IssueError("Orbit location system name must start with an uppercase letter");
+    IssueError("Orbit location system name must start with an uppercase letter",
+               HeaderAttributePlace(RuleId::kOrbitNameCase, "to="));
   } else if (Right(SpaceMapName, 5) != "Space" ||
              Left(SpaceMapName, static_cast<long long>(Len(SystemName))) != SystemName) {
     IssueError(
         "Orbit Location map title must be in the form 'Systemname Space' - for instance "
-        "'Sol.Sol Space.42'");
+        "'Sol.Sol Space.42'",
+        HeaderAttributePlace(RuleId::kOrbitTitleForm, "to="));
   }
 
   // The orbit map and location, searched for across all loaded files.
   if (!orbitIndex_) orbitIndex_ = std::make_unique<OrbitIndex>(LocationFile);
   if (!orbitIndex_->HasMap(SpaceMapName)) {
-    IssueError("Orbit map cannot be found!");
+    IssueError("Orbit map cannot be found!", HeaderAttributePlace(RuleId::kOrbitMapNotFound, "to="));
   } else if (!orbitIndex_->HasLocation(SpaceMapName, OrbitNum)) {
-    IssueError("Orbit location cannot be found!");
+    IssueError("Orbit location cannot be found!",
+               HeaderAttributePlace(RuleId::kOrbitLocationNotFound, "to="));
   }
 }
 

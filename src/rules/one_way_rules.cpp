@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/checker.h"
-#include "rules/exit_targets.h"
+#include "core/exit_targets.h"
 
 namespace zelvor {
 namespace {
@@ -33,7 +33,6 @@ constexpr std::array<MovementRow, 10> kMovementRows = {{
 void Checker::TestMovements(std::string_view room) {
   const std::size_t entry = RoomExits.Lookup(room);
   if (entry == RoomTable::kNone) return;
-  PlaceFindingsAtExits(room);
   const ExitTargets& targets = exitIndex_->At(RoomExits, entry);
   for (const MovementRow& row : kMovementRows) {
     const std::string_view target = targets[row.way];
@@ -49,7 +48,7 @@ void Checker::TestMovements(std::string_view room) {
     if (oneWay) {
       std::string message = "Location ";
       message.append(room).append(" '").append(row.name).append("' link is one way only");
-      IssueWarning(message);
+      IssueWarning(message, ExitPlace(RuleId::kOneWayExit, room, kExitKeys[row.way]));
     }
     Yield();
   }

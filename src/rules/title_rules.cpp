@@ -6,17 +6,17 @@
 namespace zelvor {
 
 void Checker::TestTitle() {
-  PlaceFindingsAtHeader();
   if (IsSpaceMapFile()) {
     if (Right(MapTitle, 6) != " Space") {
-      IssueError(" Space.loc map needs title in the form 'Xxxxx Space'");
+      IssueError(" Space.loc map needs title in the form 'Xxxxx Space'",
+                 TitlePlace(RuleId::kSpaceMapTitle));
     }
     return;
   }
   if (MapTitle.empty()) {
-    IssueError(" Map has no title");
+    IssueError(" Map has no title", TitlePlace(RuleId::kMissingTitle));
   } else if (Len(MapTitle) < 3) {
-    IssueError(" Map title must have 3 or more characters");
+    IssueError(" Map title must have 3 or more characters", TitlePlace(RuleId::kShortTitle));
   }
 }
 

@@ -5,7 +5,7 @@
 #include "core/checker.h"
 #include "core/text.h"
 #include "core/text_decode.h"
-#include "rules/orbit_index.h"
+#include "core/orbit_index.h"
 #include "workdir/file_access.h"
 
 namespace zelvor {
@@ -36,27 +36,49 @@ void Checker::FolderLoad() {
   // A folder that cannot be listed is taken as one without entries.
   const std::vector<std::string> entries = ListFolder(foldername).value_or(std::vector<std::string>{});
   if (!entries.empty()) {
-    ResetVars();
-    orbitIndex_.reset();
-    LocationFile.clear();
-    LocationFileName.clear();
-    view_.ClearFileList();
-    view_.ClearReport();
-    DisplayWorkingDir();
+    BeginLoad();
     for (const std::string& name : entries) {
       if (IsLocationFileName(name)) {
         // Anything but a readable regular file is passed over silently.
         if (std::optional<std::string> bytes = ReadRegularFile(foldername + name)) {
-          LocationFile.push_back(DecodeFileBytes(std::move(*bytes)));
-          LocationFileName.push_back(name);
-          const std::string_view title = FirstQuotedText(LocationFile.back());
-          view_.AddFileRow(title.empty() ? std::string_view("Untitled") : title);
+          AddLoadedFile(name, std::move(*bytes));
         }
       }
       Yield();
     }
   }
   loaded = true;
+}
+
+void Checker::LoadTexts(std::string_view folder, std::vector<MapFileText> files) {
+  foldername = folder;
+  if (!foldername.empty() && foldername.back() != '/') foldername.push_back('/');
+  // As a folder load: a folder without entries leaves what was loaded.
+  if (!files.empty()) {
+    BeginLoad();
+    for (MapFileText& file : files) {
+      AddLoadedFile(std::move(file.name), std::move(file.bytes));
+      Yield();
+    }
+  }
+  loaded = true;
+}
+
+void Checker::BeginLoad() {
+  ResetVars();
+  orbitIndex_.reset();
+  LocationFile.clear();
+  LocationFileName.clear();
+  view_.ClearFileList();
+  view_.ClearReport();
+  DisplayWorkingDir();
+}
+
+void Checker::AddLoadedFile(std::string name, std::string bytes) {
+  LocationFile.push_back(DecodeFileBytes(std::move(bytes)));
+  LocationFileName.push_back(std::move(name));
+  const std::string_view title = FirstQuotedText(LocationFile.back());
+  view_.AddFileRow(title.empty() ? std::string_view("Untitled") : title);
 }
 
 }  // namespace zelvor

@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, PositionsByLineEnd, ::testing::Values("\r", "
 
 // A file with line feeds only is one line to the checker: its findings stand
 // on line 1, and the header rules find no header line to point at.
+// A file without a header line: every finding still has a line to jump to.
 TEST(Positions, LineFeedOnlyFileIsOneLine) {
   TempWorld folder;
   folder.Write("flat.loc", MapText({"</location>", "<kestrane-map title='Flat'>"}, "\n"));
@@ -137,10 +138,10 @@ TEST(Positions, LineFeedOnlyFileIsOneLine) {
   const PlaceRecorder view = CheckFolder(folder);
   const std::vector<Place> expected = {
       {"flat.loc", 1, std::nullopt, Severity::kError, "Loc end found outside a location"},
-      {"flat.loc", 0, std::nullopt, Severity::kError, " Map has no title"},
-      {"flat.loc", 0, std::nullopt, Severity::kError,
+      {"flat.loc", 1, std::nullopt, Severity::kError, " Map has no title"},
+      {"flat.loc", 1, std::nullopt, Severity::kError,
        " Launch and orbit locs must be completd for non-space maps"},
-      {"flat.loc", 0, std::nullopt, Severity::kError, "Orbit map cannot be found!"},
+      {"flat.loc", 1, std::nullopt, Severity::kError, "Orbit map cannot be found!"},
   };
   EXPECT_EQ(view.places, expected);
 }

@@ -11,7 +11,7 @@
 #include "core/text.h"
 #include "core/text_decode.h"
 #include "mapfile/line_helpers.h"
-#include "rules/exit_targets.h"
+#include "core/exit_targets.h"
 
 namespace zelvor::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "rules/orbit_index.h"
+#include "core/orbit_index.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "rules/exit_targets.h"
+#include "core/exit_targets.h"
 
 #include "core/room_table.h"
 #include "core/text.h"
