@@ -74,6 +74,10 @@ class Checker {
 
   // --- Test run (src/core/test_run.cpp) -------------------------------------
   void TestFile();
+  // One loaded file's test, as the Test command runs it but alone and
+  // without the verdict: for an editor whose change to that file's text
+  // cannot change the other files' findings.
+  void TestLoadedFile(std::size_t index);
 
   // --- Map reading (src/mapfile) ---------------------------------------------
   void ParseLocationFile();

@@ -25,6 +25,17 @@ void Checker::TestCommand() {
   DisplayResults();
 }
 
+void Checker::TestLoadedFile(std::size_t index) {
+  if (!loaded || index >= LocationFile.size()) return;
+  // The texts may have changed since the index was last built.
+  orbitIndex_.reset();
+  filenum = static_cast<int>(index);
+  ParseLocationFile();
+  TestFile();
+  ResetVars();
+  orbitIndex_.reset();
+}
+
 void Checker::TestFile() {
   view_.TestingFile({FileIndex(), LocationFileName[FileIndex()], MapTitle});
   std::string banner = " Testing ";

@@ -1,0 +1,104 @@
+// zelvor-lsp: the language server of the map checker, speaking the Language
+// Server Protocol over standard input and output.
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/version.h"
+#include "lsp/disk_watch.h"
+#include "lsp/server.h"
+#include "lsp/transport.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: zelvor-lsp [--stdio]\n"
+    "The language server of zelvor: checks the map files an editor opens, with their\n"
+    "folders, and answers over standard input and output (Language Server Protocol).\n"
+    "  --stdio      talk over standard input and output (the only way; accepted)\n"
+    "  --help       show this help\n"
+    "  --version    show the version\n";
+
+bool WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Reads messages until `exit` or the end of input; gives the exit status.
+int Serve() {
+  bool outputLost = false;
+  zelvor::lsp::Server server([&](const std::string& body) {
+    if (!outputLost) outputLost = !WriteAll(zelvor::lsp::FrameMessage(body));
+  });
+  zelvor::lsp::MessageReader reader;
+  zelvor::lsp::DiskWatch disk;
+  char buffer[1 << 16];
+  while (!server.Exited() && !outputLost) {
+    if (!server.EditorWatchesFiles()) {
+      for (const std::string& folder : server.WorldFolders()) disk.Watch(folder);
+    }
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {disk.fd(), POLLIN, 0}};
+    const int ready = ::poll(fds, disk.fd() >= 0 ? 2 : 1, -1);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (disk.fd() >= 0 && (fds[1].revents & POLLIN) != 0) {
+      for (const auto& [folder, names] : disk.ReadChanges()) {
+        server.FilesChangedOnDisk(folder, names);
+      }
+    }
+    if (fds[0].revents == 0) continue;
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the editor has gone
+    reader.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    for (;;) {
+      zelvor::lsp::MessageReader::Result result = reader.Next();
+      using Kind = zelvor::lsp::MessageReader::Result::Kind;
+      if (result.kind == Kind::kNeedMore) break;
+      if (result.kind == Kind::kMessage) {
+        server.HandleMessage(result.body);
+        if (server.Exited()) break;
+      } else {
+        std::fprintf(stderr, "zelvor-lsp: %s\n", result.error.c_str());
+        server.HandleReadFault(result.error);
+      }
+    }
+  }
+  return server.ExitStatus();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--stdio") continue;
+    if (arg == "--help" || arg == "-h") {
+      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("zelvor-lsp %.*s\n", static_cast<int>(zelvor::kVersion.size()),
+                  zelvor::kVersion.data());
+      return 0;
+    }
+    std::fprintf(stderr, "zelvor-lsp: unknown option '%s'\n", argv[i]);
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+    return 2;
+  }
+  // A client that dies must not take the server with it mid-write.
+  ::signal(SIGPIPE, SIG_IGN);
+  return Serve();
+}
