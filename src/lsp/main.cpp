@@ -37,16 +37,15 @@ bool WriteAll(std::string_view bytes) {
 // Reads messages until `exit` or the end of input; gives the exit status.
 int Serve() {
   bool outputLost = false;
-  zelvor::lsp::Server server([&](const std::string& body) {
-    if (!outputLost) outputLost = !WriteAll(zelvor::lsp::FrameMessage(body));
-  });
-  zelvor::lsp::MessageReader reader;
   zelvor::lsp::DiskWatch disk;
+  zelvor::lsp::Server server(
+      [&](const std::string& body) {
+        if (!outputLost) outputLost = !WriteAll(zelvor::lsp::FrameMessage(body));
+      },
+      [&](const std::string& folder) { disk.Watch(folder); });
+  zelvor::lsp::MessageReader reader;
   char buffer[1 << 16];
   while (!server.Exited() && !outputLost) {
-    if (!server.EditorWatchesFiles()) {
-      for (const std::string& folder : server.WorldFolders()) disk.Watch(folder);
-    }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {disk.fd(), POLLIN, 0}};
     const int ready = ::poll(fds, disk.fd() >= 0 ? 2 : 1, -1);
     if (ready < 0) {

@@ -1,5 +1,6 @@
 #include "lsp/map_outline.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/checker.h"
@@ -99,6 +100,11 @@ MapOutline::MapOutline(std::string_view text) {
                                       {exitsBase + range->begin, exitsBase + range->end},
                                       value ? value->value : Span{}});
           }
+          // In the order the line writes them.
+          std::sort(current->exits.begin(), current->exits.end(),
+                    [](const ExitLink& a, const ExitLink& b) {
+                      return a.attribute.begin < b.attribute.begin;
+                    });
           // Before the closing "/>" (or ">"), else at the line's end.
           const std::string_view trimmed = Trim(line);
           std::size_t insert = static_cast<std::size_t>(trimmed.data() - line.data()) + trimmed.size();

@@ -38,7 +38,8 @@ bool Offers(const Json& list, std::string_view value) {
 
 }  // namespace
 
-Server::Server(Send send) : send_(std::move(send)) {
+Server::Server(Send send, WatchFolder watchFolder)
+    : send_(std::move(send)), watchFolder_(std::move(watchFolder)) {
   context_.uriOf = [this](const std::string& path) { return UriOf(path); };
 }
 
@@ -213,7 +214,10 @@ void Server::Initialized() {
 
 World& Server::WorldOf(const std::string& folder) {
   std::unique_ptr<World>& world = worlds_[folder];
-  if (!world) world = std::make_unique<World>(folder);
+  if (!world) {
+    if (!editorWatches_ && watchFolder_) watchFolder_(folder);
+    world = std::make_unique<World>(folder);
+  }
   return *world;
 }
 
@@ -283,12 +287,6 @@ void Server::DidChangeWatchedFiles(const Json& params) {
     byFolder[folder].push_back(std::move(name));
   }
   for (const auto& [folder, names] : byFolder) FilesChangedOnDisk(folder, names);
-}
-
-std::vector<std::string> Server::WorldFolders() const {
-  std::vector<std::string> folders;
-  for (const auto& [folder, world] : worlds_) folders.push_back(folder);
-  return folders;
 }
 
 void Server::FilesChangedOnDisk(const std::string& folder, const std::vector<std::string>& names) {

@@ -20,7 +20,11 @@ namespace zelvor::lsp {
 class Server {
  public:
   using Send = std::function<void(const std::string& body)>;
-  explicit Server(Send send);
+  // Called with a world's folder before it is first read, when the editor
+  // does not report file changes: the caller watches it from then on and
+  // calls FilesChangedOnDisk.
+  using WatchFolder = std::function<void(const std::string& folder)>;
+  explicit Server(Send send, WatchFolder watchFolder = {});
 
   // One message body as it arrived (not necessarily valid JSON).
   void HandleMessage(std::string_view body);
@@ -32,10 +36,6 @@ class Server {
   bool Exited() const { return exited_; }
   int ExitStatus() const { return shutdown_ ? 0 : 1; }
 
-  // Whether the editor reports file changes on disk; when it does not, the
-  // caller watches WorldFolders() and calls FilesChangedOnDisk.
-  bool EditorWatchesFiles() const { return editorWatches_; }
-  std::vector<std::string> WorldFolders() const;
   void FilesChangedOnDisk(const std::string& folder, const std::vector<std::string>& names);
 
  private:
@@ -73,6 +73,7 @@ class Server {
   void SendMessage(const Json& message);
 
   Send send_;
+  WatchFolder watchFolder_;
   FeatureContext context_;
   bool initialized_ = false;
   bool shutdown_ = false;

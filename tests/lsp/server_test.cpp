@@ -1,0 +1,443 @@
+// The language server through its protocol: a child process driven over
+// pipes the way an editor drives it.
+#include <gtest/gtest.h>
+
+#include "lsp_client.h"
+#include "lsp_worlds.h"
+#include "support/temp_world.h"
+#include "../formats/worlds.h"
+
+namespace zelvor::testing {
+namespace {
+
+using lsp::LineIndex;
+using lsp::PositionEncoding;
+
+Json TextDocument(const std::string& path) { return {{"uri", FileUri(path)}}; }
+
+Json OpenParams(const std::string& path, const std::string& text) {
+  return {{"textDocument",
+           {{"uri", FileUri(path)}, {"languageId", "kestrane"}, {"version", 1}, {"text", text}}}};
+}
+
+Json At(const std::string& path, int line, int character) {
+  return {{"textDocument", TextDocument(path)},
+          {"position", {{"line", line}, {"character", character}}}};
+}
+
+// The findings the editor was given for the world's files, as it shows them.
+std::multiset<ShownFinding> EditorFindings(const LspClient& client, const TempWorld& world) {
+  std::multiset<ShownFinding> shown;
+  for (const auto& [uri, diagnostics] : client.diagnostics()) {
+    const std::string prefix = FileUri(world.path());
+    if (uri.rfind(prefix, 0) != 0) continue;
+    for (const Json& d : diagnostics) {
+      shown.insert({uri.substr(prefix.size()), d["range"]["start"]["line"].get<int>() + 1,
+                    d["severity"] == 1 ? "error" : "warning", d["message"].get<std::string>()});
+    }
+  }
+  return shown;
+}
+
+// Applies a WorkspaceEdit's edits for one URI to text (UTF-16 positions).
+std::string ApplyEdits(std::string text, const Json& edits) {
+  std::vector<std::tuple<std::size_t, std::size_t, std::string>> changes;
+  const LineIndex lines(text);
+  for (const Json& edit : edits) {
+    const auto& range = edit["range"];
+    changes.emplace_back(
+        lines.ToOffset(*lsp::PositionFrom(range["start"]), PositionEncoding::kUtf16),
+        lines.ToOffset(*lsp::PositionFrom(range["end"]), PositionEncoding::kUtf16),
+        edit["newText"].get<std::string>());
+  }
+  std::sort(changes.rbegin(), changes.rend());
+  for (const auto& [begin, end, newText] : changes) text.replace(begin, end - begin, newText);
+  return text;
+}
+
+class LspServerTest : public ::testing::Test {
+ protected:
+  LspClient client{ZELVOR_LSP_BINARY};
+  TempWorld world;
+
+  // Waits until every map file of the world has diagnostics.
+  void WaitForWorld(std::size_t files) {
+    ASSERT_TRUE(client.WaitFor([&] {
+      std::size_t seen = 0;
+      for (const auto& [uri, d] : client.diagnostics()) {
+        if (uri.rfind(FileUri(world.path()), 0) == 0) ++seen;
+      }
+      return seen >= files;
+    }));
+  }
+  const Json& DiagnosticsOf(const std::string& name) {
+    static const Json kNone = Json::array();
+    const auto it = client.diagnostics().find(FileUri(world / name));
+    return it == client.diagnostics().end() ? kNone : it->second;
+  }
+  // Sends a request that answers at once: every notification the server
+  // sent before it has arrived when this returns.
+  void Settle() { client.Request("workspace/symbol", {{"query", "no such place"}}); }
+};
+
+TEST_F(LspServerTest, ShowsExactlyWhatTheCheckerReportsForEveryLineEnd) {
+  struct Case {
+    const char* what;
+    std::string end;
+  };
+  for (const Case& c : {Case{"CR", "\r"}, Case{"CRLF", "\r\n"}}) {
+    SCOPED_TRACE(c.what);
+    TempWorld folder;
+    folder.Write("mire.loc", JoinLines(kMire, c.end));
+    folder.Write("short.loc", JoinLines(kShort, c.end));
+    folder.Write("space.loc", JoinLines(kSpaceMap, c.end));
+    folder.Write("pellmoor.loc", JoinLines(kPellmoor, c.end));
+    folder.Write("notes.txt", "not a map");
+    LspClient editor(ZELVOR_LSP_BINARY);
+    editor.Initialize();
+    // Only one file is open; every map of its folder gets its diagnostics.
+    editor.Notify("textDocument/didOpen",
+                  OpenParams(folder / "mire.loc", JoinLines(kMire, c.end)));
+    ASSERT_TRUE(editor.WaitFor([&] { return editor.diagnostics().size() >= 4; }));
+    std::multiset<ShownFinding> shown;
+    for (const auto& [uri, diagnostics] : editor.diagnostics()) {
+      for (const Json& d : diagnostics) {
+        EXPECT_EQ(d["source"], "zelvor");
+        EXPECT_TRUE(d["code"].get<std::string>().rfind("ZV", 0) == 0);
+        shown.insert({uri.substr(uri.rfind('/') + 1), d["range"]["start"]["line"].get<int>() + 1,
+                      d["severity"] == 1 ? "error" : "warning", d["message"].get<std::string>()});
+      }
+    }
+    const std::multiset<ShownFinding> reported = CheckerFindings(ZELVOR_CHECK_BINARY, folder.path());
+    EXPECT_FALSE(reported.empty());
+    EXPECT_EQ(shown, reported);
+  }
+}
+
+TEST_F(LspServerTest, RangesCountCharactersInTheNegotiatedEncoding) {
+  // A Latin-1 file on disk: "é" is one character, two bytes once decoded.
+  const std::string header = "<kestrane-map title='\xe9t\xe9' from='1' to='Sol.Sol Space.42'>";
+  const std::string latin1 = JoinLines({"<?xml ?>", header, "</kestrane-map>"});
+  world.Write("a.loc", latin1);
+  world.Write("space.loc", JoinLines(kSpaceMap));
+  world.Write("b.loc", JoinLines(kPellmoor));
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "utf-8" : "utf-16");
+    LspClient editor(ZELVOR_LSP_BINARY);
+    const Json init = editor.Initialize(
+        utf8 ? Json{{"general", {{"positionEncodings", {"utf-8", "utf-16"}}}}} : Json::object());
+    EXPECT_EQ(init["result"]["capabilities"]["positionEncoding"], utf8 ? "utf-8" : "utf-16");
+    editor.Notify("textDocument/didOpen", OpenParams(world / "b.loc", JoinLines(kPellmoor)));
+    const std::string uri = FileUri(world / "a.loc");
+    ASSERT_TRUE(editor.WaitFor([&] { return editor.diagnostics().count(uri) != 0; }));
+    const Json& d = editor.diagnostics().at(uri);
+    ASSERT_FALSE(d.empty());
+    // "Launch location does not exist!" on from='1': after the title, whose
+    // two accented letters are one unit each in UTF-16 and two bytes in UTF-8.
+    const auto launch = std::find_if(d.begin(), d.end(), [](const Json& x) {
+      return x["message"] == "Launch location does not exist!";
+    });
+    ASSERT_NE(launch, d.end());
+    const std::size_t column = header.find("from=") + (utf8 ? 2 : 0);
+    EXPECT_EQ((*launch)["range"]["start"]["line"], 1);
+    EXPECT_EQ((*launch)["range"]["start"]["character"], column);
+  }
+}
+
+TEST_F(LspServerTest, ChecksAgainWhatAChangeCanAffect) {
+  world.Write("pellmoor.loc", JoinLines(kPellmoor));
+  world.Write("space.loc", JoinLines(kSolSpace));
+  client.Initialize();
+  client.Notify("textDocument/didOpen", OpenParams(world / "pellmoor.loc", JoinLines(kPellmoor)));
+  client.Notify("textDocument/didOpen", OpenParams(world / "space.loc", JoinLines(kSolSpace)));
+  WaitForWorld(2);
+  Settle();
+  const auto hasOrbitFinding = [&] {
+    const Json& d = DiagnosticsOf("pellmoor.loc");
+    return std::any_of(d.begin(), d.end(), [](const Json& x) { return x["code"] == "ZV309"; });
+  };
+  EXPECT_FALSE(hasOrbitFinding());
+
+  // The space map loses location 42: the other map's orbit finding appears.
+  std::vector<std::string> space = kSolSpace;
+  space[2] = "<location num='43'>";
+  client.Notify("textDocument/didChange",
+                {{"textDocument", {{"uri", FileUri(world / "space.loc")}, {"version", 2}}},
+                 {"contentChanges", {{{"text", JoinLines(space)}}}}});
+  ASSERT_TRUE(client.WaitFor(hasOrbitFinding));
+
+  // A change inside one map republishes that map alone.
+  Settle();
+  client.others().clear();
+  std::vector<std::string> pellmoor = kPellmoor;
+  pellmoor[10] = "<exits s='1'/>";  // the one-way exit is gone
+  const std::size_t published = client.diagnostics().size();
+  std::map<std::string, Json> before = client.diagnostics();
+  client.Notify("textDocument/didChange",
+                {{"textDocument", {{"uri", FileUri(world / "pellmoor.loc")}, {"version", 2}}},
+                 {"contentChanges", {{{"text", JoinLines(pellmoor)}}}}});
+  Settle();
+  EXPECT_EQ(client.diagnostics().size(), published);
+  EXPECT_EQ(client.diagnostics().at(FileUri(world / "space.loc")),
+            before.at(FileUri(world / "space.loc")));
+  const Json& now = DiagnosticsOf("pellmoor.loc");
+  EXPECT_TRUE(std::none_of(now.begin(), now.end(), [](const Json& x) { return x["code"] == "ZV501"; }));
+  EXPECT_EQ(EditorFindings(client, world).size(), now.size() + DiagnosticsOf("space.loc").size());
+}
+
+TEST_F(LspServerTest, FollowsExitsLaunchAndOrbitAcrossFiles) {
+  world.Write("pellmoor.loc", JoinLines(kPellmoor));
+  world.Write("space.loc", JoinLines(kSolSpace));
+  client.Initialize();
+  client.Notify("textDocument/didOpen", OpenParams(world / "pellmoor.loc", JoinLines(kPellmoor)));
+  WaitForWorld(2);
+  const std::string map = world / "pellmoor.loc";
+  const std::string header = kPellmoor[1];
+  struct Case {
+    const char* what;
+    int line;
+    std::size_t character;
+    std::string file;
+    int targetLine;
+  };
+  const std::vector<Case> cases = {
+      {"exit value", 5, kPellmoor[5].find("'2'") + 1, "pellmoor.loc", 7},
+      {"exit key", 10, kPellmoor[10].find("n="), "pellmoor.loc", 12},
+      {"launch value", 1, header.find("'1'") + 1, "pellmoor.loc", 2},
+      {"orbit location number", 1, header.find(".42") + 2, "space.loc", 2},
+      {"orbit map title", 1, header.find("Sol Space") + 2, "space.loc", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json result =
+        client.Request("textDocument/definition", At(map, c.line, static_cast<int>(c.character)))["result"];
+    ASSERT_TRUE(result.is_object()) << result;
+    EXPECT_EQ(result["uri"], FileUri(world / c.file));
+    EXPECT_EQ(result["range"]["start"]["line"], c.targetLine);
+  }
+  // Nothing to follow on a name line, nor to a location that does not exist.
+  EXPECT_TRUE(client.Request("textDocument/definition", At(map, 3, 3))["result"].is_null());
+  EXPECT_TRUE(client.Request("textDocument/definition",
+                             At(map, 5, static_cast<int>(kPellmoor[5].find("'9'") + 1)))["result"]
+                  .is_null());
+
+  const auto hover = [&](int line, std::size_t character) {
+    return client.Request("textDocument/hover", At(map, line, static_cast<int>(character)))
+        ["result"]["contents"]["value"].get<std::string>();
+  };
+  const std::string onExit = hover(5, kPellmoor[5].find("'2'") + 1);
+  EXPECT_NE(onExit.find("Location 2: North Gate"), std::string::npos) << onExit;
+  EXPECT_NE(onExit.find("The gate stands open."), std::string::npos) << onExit;
+  EXPECT_NE(onExit.find("pellmoor.loc"), std::string::npos) << onExit;
+  const std::string onOrbit = hover(1, header.find(".42") + 2);
+  EXPECT_NE(onOrbit.find("High Orbit"), std::string::npos) << onOrbit;
+  EXPECT_NE(onOrbit.find("space.loc"), std::string::npos) << onOrbit;
+  const std::string onStart = hover(7, 3);
+  EXPECT_NE(onStart.find("south to 1 (Landing Pad), north to 3 (Watch Tower)"), std::string::npos)
+      << onStart;
+  EXPECT_NE(onStart.find("1 (Landing Pad) by its north exit"), std::string::npos) << onStart;
+
+  // References of location 1: the exit of 2 and the launch value; the
+  // declaration when asked.
+  Json params = At(map, 2, 5);
+  params["context"] = {{"includeDeclaration", false}};
+  const Json references = client.Request("textDocument/references", params)["result"];
+  std::set<int> lines;
+  for (const Json& r : references) lines.insert(r["range"]["start"]["line"].get<int>());
+  EXPECT_EQ(lines, (std::set<int>{1, 10}));
+
+  const Json symbols =
+      client.Request("textDocument/documentSymbol", {{"textDocument", TextDocument(map)}})["result"];
+  std::vector<std::string> names;
+  for (const Json& s : symbols) names.push_back(s["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"1 Landing Pad", "2 North Gate", "3 Watch Tower"}));
+  const Json found = client.Request("workspace/symbol", {{"query", "orbit"}})["result"];
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]["name"], "42 High Orbit");
+  EXPECT_EQ(found[0]["location"]["uri"], FileUri(world / "space.loc"));
+}
+
+TEST_F(LspServerTest, CompletesExitValuesAndUnusedDirections) {
+  world.Write("pellmoor.loc", JoinLines(kPellmoor));
+  client.Initialize();
+  const std::string map = world / "pellmoor.loc";
+  client.Notify("textDocument/didOpen", OpenParams(map, JoinLines(kPellmoor)));
+  WaitForWorld(1);
+  const auto labels = [&](int line, std::size_t character) {
+    std::vector<std::string> out;
+    const Json response =
+        client.Request("textDocument/completion", At(map, line, static_cast<int>(character)));
+    for (const Json& item : response["result"]) out.push_back(item["label"]);
+    return out;
+  };
+  // Inside n='2' of location 1: the map's locations.
+  EXPECT_EQ(labels(5, kPellmoor[5].find("'2'") + 1), (std::vector<std::string>{"1", "2", "3"}));
+  // After the blank between the exits of location 2: all keys but s and n.
+  EXPECT_EQ(labels(10, kPellmoor[10].find(" n=") + 1),
+            (std::vector<std::string>{"ne", "e", "se", "sw", "w", "nw", "up", "down", "in", "out"}));
+  // Not in an exits line.
+  EXPECT_TRUE(labels(3, 4).empty());
+}
+
+TEST_F(LspServerTest, FixesOfAOneWayExitAreEditsThatClearTheWarning) {
+  const std::string original = JoinLines(kPellmoor);
+  world.Write("pellmoor.loc", original);
+  client.Initialize();
+  const std::string map = world / "pellmoor.loc";
+  const std::string uri = FileUri(map);
+  client.Notify("textDocument/didOpen", OpenParams(map, original));
+  WaitForWorld(1);
+  const Json& diagnostics = DiagnosticsOf("pellmoor.loc");
+  const auto oneWay = std::find_if(diagnostics.begin(), diagnostics.end(),
+                                   [](const Json& d) { return d["code"] == "ZV501"; });
+  ASSERT_NE(oneWay, diagnostics.end());
+  // The other end: location 3's start line, as it has no exits.
+  EXPECT_EQ((*oneWay)["relatedInformation"][0]["location"]["range"]["start"]["line"], 12);
+  const Json actions = client.Request(
+      "textDocument/codeAction",
+      {{"textDocument", TextDocument(map)},
+       {"range", (*oneWay)["range"]},
+       {"context", {{"diagnostics", Json::array({*oneWay})}}}})["result"];
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions[0]["title"], "Add the way back");
+  EXPECT_EQ(actions[1]["title"], "Mark as deliberate");
+
+  const std::string wayBack = ApplyEdits(original, actions[0]["edit"]["changes"][uri]);
+  std::vector<std::string> expected = kPellmoor;
+  expected.insert(expected.begin() + 15, "<exits s='2'/>");
+  EXPECT_EQ(wayBack, JoinLines(expected));
+  const std::string marked = ApplyEdits(original, actions[1]["edit"]["changes"][uri]);
+  expected = kPellmoor;
+  expected.insert(expected.begin() + 8, "<!-- zelvor-disable one-way-exit -->");
+  EXPECT_EQ(marked, JoinLines(expected));
+  // The file on disk is never written.
+  EXPECT_EQ(ReadFile(map), original);
+
+  client.Notify("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", 2}}},
+                                           {"contentChanges", {{{"text", wayBack}}}}});
+  ASSERT_TRUE(client.WaitFor([&] {
+    const Json& d = DiagnosticsOf("pellmoor.loc");
+    return std::none_of(d.begin(), d.end(), [](const Json& x) { return x["code"] == "ZV501"; });
+  }));
+  // An existing way back that leads elsewhere is pointed back instead.
+  std::vector<std::string> elsewhere = kPellmoor;
+  elsewhere[14] = "<exits s='1'/>";
+  const std::string text = JoinLines(elsewhere);
+  client.Notify("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", 3}}},
+                                           {"contentChanges", {{{"text", text}}}}});
+  Settle();
+  const Json& now = DiagnosticsOf("pellmoor.loc");
+  const auto warning = std::find_if(now.begin(), now.end(),
+                                    [](const Json& d) { return d["code"] == "ZV501"; });
+  ASSERT_NE(warning, now.end());
+  const Json fix = client.Request("textDocument/codeAction",
+                                  {{"textDocument", TextDocument(map)},
+                                   {"range", (*warning)["range"]},
+                                   {"context", {{"diagnostics", Json::array()}}}})["result"][0];
+  elsewhere[14] = "<exits s='2'/>";
+  EXPECT_EQ(ApplyEdits(text, fix["edit"]["changes"][uri]), JoinLines(elsewhere));
+}
+
+TEST_F(LspServerTest, PicksUpFilesChangedOnDisk) {
+  world.Write("pellmoor.loc", JoinLines(kPellmoor));
+  world.Write("space.loc", JoinLines(kSolSpace));
+  for (const bool editorWatches : {false, true}) {
+    SCOPED_TRACE(editorWatches ? "didChangeWatchedFiles" : "inotify");
+    LspClient editor(ZELVOR_LSP_BINARY);
+    editor.Initialize(editorWatches ? Json{{"workspace",
+                                            {{"didChangeWatchedFiles",
+                                              {{"dynamicRegistration", true}}}}}}
+                                    : Json::object());
+    editor.Notify("textDocument/didOpen",
+                  OpenParams(world / "pellmoor.loc", JoinLines(kPellmoor)));
+    const std::string added = world / (editorWatches ? "b.loc" : "a.loc");
+    ASSERT_TRUE(editor.WaitFor([&] { return editor.diagnostics().size() >= 2; }));
+    if (editorWatches) {
+      // The server asks for the changes instead of watching itself.
+      editor.Request("workspace/symbol", {{"query", ""}});
+      const bool asked = std::any_of(editor.others().begin(), editor.others().end(), [](const Json& m) {
+        return m.value("method", "") == "client/registerCapability";
+      });
+      EXPECT_TRUE(asked);
+    }
+    // Another program writes a new map into the folder.
+    WriteFile(added, JoinLines({"<?xml ?>", "<kestrane-map title='ab'>", "</kestrane-map>"}));
+    if (editorWatches) {
+      editor.Notify("workspace/didChangeWatchedFiles",
+                    {{"changes", {{{"uri", FileUri(added)}, {"type", 1}}}}});
+    }
+    ASSERT_TRUE(editor.WaitFor([&] { return editor.diagnostics().count(FileUri(added)) != 0; }));
+    EXPECT_FALSE(editor.diagnostics().at(FileUri(added)).empty());
+    std::remove(added.c_str());
+    if (editorWatches) {
+      editor.Notify("workspace/didChangeWatchedFiles",
+                    {{"changes", {{{"uri", FileUri(added)}, {"type", 3}}}}});
+    }
+    // Gone from disk: its diagnostics are withdrawn.
+    ASSERT_TRUE(editor.WaitFor([&] { return editor.diagnostics().at(FileUri(added)).empty(); }));
+  }
+}
+
+TEST_F(LspServerTest, BadInputIsAnsweredAndNeverStopsTheServer) {
+  const Json early = client.Request("textDocument/hover", At(world / "a.loc", 0, 0));
+  EXPECT_EQ(early["error"]["code"], -32002);
+  client.Initialize();
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"malformed JSON", lsp::FrameMessage("{\"jsonrpc\": \"2.0\", \"id\": 1,"), -32700},
+      {"missing Content-Length", "Content-Type: x\r\n\r\n", -32700},
+      {"Content-Length not a number", "Content-Length: many\r\n\r\n", -32700},
+      {"not an object", lsp::FrameMessage("[1, 2]"), -32600},
+      {"unknown method",
+       lsp::FrameMessage(R"({"jsonrpc":"2.0","id":7,"method":"zelvor/unknown"})"), -32601},
+      {"parameters of the wrong shape",
+       lsp::FrameMessage(
+           R"({"jsonrpc":"2.0","id":8,"method":"textDocument/didOpen","params":{"textDocument":3}})"),
+       0},
+      {"huge message",
+       lsp::FrameMessage(R"({"jsonrpc":"2.0","id":9,"method":"x","params":")" +
+                         std::string(65 << 20, 'a') + "\"}"),
+       -32700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    client.others().clear();
+    client.SendRaw(c.bytes);
+    // The server still answers, and answered the fault first.
+    const Json answer = client.Request("workspace/symbol", {{"query", ""}});
+    EXPECT_TRUE(answer.contains("result")) << answer;
+    if (c.code != 0) {
+      ASSERT_FALSE(client.others().empty());
+      EXPECT_EQ(client.others().front()["error"]["code"], c.code) << client.others().front();
+    }
+  }
+  // A file it does not know.
+  EXPECT_TRUE(client.Request("textDocument/definition", At("/nowhere/x.loc", 0, 0))["result"].is_null());
+  EXPECT_TRUE(client.Request("textDocument/documentSymbol",
+                             {{"textDocument", TextDocument("/nowhere/x.loc")}})["result"]
+                  .empty());
+  // exit without shutdown ends with status 1.
+  client.Notify("exit", nullptr);
+  EXPECT_EQ(client.WaitForExit(), 1);
+}
+
+TEST_F(LspServerTest, EndsWithTheEditor) {
+  client.Initialize();
+  EXPECT_TRUE(client.Request("shutdown", nullptr)["result"].is_null());
+  client.Notify("exit", nullptr);
+  EXPECT_EQ(client.WaitForExit(), 0);
+
+  // A client that dies: the end of input ends the server.
+  LspClient dying(ZELVOR_LSP_BINARY);
+  dying.Initialize();
+  dying.SendRaw("Content-Length: 40\r\n\r\n{\"jsonrpc\"");
+  dying.CloseInput();
+  EXPECT_EQ(dying.WaitForExit(), 1);
+}
+
+}  // namespace
+}  // namespace zelvor::testing
