@@ -18,7 +18,8 @@ set -- "$work"/out/*.deb
 deb=$1
 
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
-for path in ./usr/bin/zelvor-check ./usr/share/man/man1/zelvor-check.1.gz; do
+for path in ./usr/bin/zelvor-check ./usr/share/man/man1/zelvor-check.1.gz \
+  ./usr/bin/zelvor-lsp ./usr/share/man/man1/zelvor-lsp.1.gz; do
   grep -qx "$path" "$work/contents" || fail "$path is not in the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -36,6 +37,7 @@ dpkg-deb -x "$deb" "$work/root"
 "$work/root/usr/bin/zelvor-check" --color=never "$source/examples/clean-world" >"$work/report" ||
   fail "the packaged zelvor-check does not check the clean world"
 grep -q 'No errors in these files' "$work/report" || fail "unexpected report"
+"$work/root/usr/bin/zelvor-lsp" --version | grep -q '^zelvor-lsp ' || fail "zelvor-lsp --version"
 gzip -dc "$work/root/usr/share/man/man1/zelvor-check.1.gz" | grep -q '^\.TH ZELVOR-CHECK 1 .*Zelvor [0-9]' ||
   fail "man page"
 echo "package ok: $(basename "$deb")"
