@@ -1,6 +1,6 @@
 #include "lsp_worlds.h"
 
-#include <regex>
+#include <cstdlib>
 #include <sstream>
 
 #include "support/process.h"
@@ -16,15 +16,28 @@ std::string JoinLines(const std::vector<std::string>& lines, const std::string& 
 std::multiset<ShownFinding> CheckerFindings(const std::string& checkBinary,
                                             const std::string& folder) {
   const ProcessResult result = Run(checkBinary, {"--format=gcc", folder});
-  static const std::regex kLine(
-      R"(^(.*):(\d+):(?:\d+:)? (error|warning): (.*?)(?: \[ZV\d+\])?$)");
   std::multiset<ShownFinding> findings;
   std::istringstream lines(result.out);
   for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    if (!std::regex_match(line, match, kLine)) continue;
-    std::string path = match[1];
-    findings.insert({path.substr(path.rfind('/') + 1), std::stoi(match[2]), match[3], match[4]});
+    // PATH:LINE[:COLUMN]: SEVERITY: MESSAGE[ [ID]]; the test folders' paths
+    // hold no colon.
+    std::string severity;
+    std::size_t at = std::string::npos;
+    for (const std::string word : {"error", "warning"}) {
+      at = line.find(": " + word + ": ");
+      if (at != std::string::npos) {
+        severity = word;
+        break;
+      }
+    }
+    const std::size_t colon = line.find(':');
+    if (at == std::string::npos || colon >= at) continue;
+    const std::string path = line.substr(0, colon);
+    const int number = std::atoi(line.c_str() + colon + 1);
+    std::string message = line.substr(at + severity.size() + 4);
+    const std::size_t id = message.rfind(" [ZV");
+    if (id != std::string::npos && message.back() == ']') message.erase(id);
+    findings.insert({path.substr(path.rfind('/') + 1), number, severity, message});
   }
   return findings;
 }
