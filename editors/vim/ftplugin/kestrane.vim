@@ -1,0 +1,14 @@
+" Settings for Kestrane map files: XML-shaped, one element to a line.
+if exists('b:did_ftplugin')
+  finish
+endif
+let b:did_ftplugin = 1
+
+" Comments, and the zelvor-disable directive, are XML comments.
+setlocal commentstring=<!--\ %s\ -->
+setlocal comments=s:<!--,m:\ \ \ \ ,e:-->
+" Element words and rule names hold dashes (kestrane-map, one-way-exit).
+setlocal iskeyword+=-
+setlocal matchpairs+=<:>
+
+let b:undo_ftplugin = 'setlocal commentstring< comments< iskeyword< matchpairs<'
