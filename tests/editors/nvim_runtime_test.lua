@@ -131,6 +131,48 @@ local function ftplugin_settings(dir)
   H.check(vim.b.undo_ftplugin ~= nil, 'ftplugin sets b:undo_ftplugin')
 end
 
+-- :make in a map: the quick-fix list holds what zelvor-check --format=gcc
+-- reports, and its first entry jumps to the line of the CR-ended map it names.
+local function quick_fix_from_make(dir)
+  local world = dir .. '/world'
+  vim.fn.mkdir(world, 'p')
+  H.write(world .. '/mire.loc', table.concat({
+    '<?xml ?>',
+    "<kestrane-map title='Mire' from='1' to='Tarn.Tarn Space.1'>",
+    "<location num='1'>",
+    '<name>Jetty</name>',
+    "<exits n='2' e='9'/>",
+    '</location>',
+    "<location num='2'>",
+    '<name>Path</name>',
+    '</location>',
+    '</kestrane-map>',
+  }, '\r') .. '\r')
+  H.write(world .. '/space.loc', table.concat({ '<?xml ?>', "<kestrane-map title='Tarn Space'>",
+    "<location num='1'>", '<name>Orbit</name>', '</location>', '</kestrane-map>' }, '\r') .. '\r')
+  vim.env.PATH = vim.fn.fnamemodify(vim.env.ZELVOR_CHECK, ':h') .. ':' .. vim.env.PATH
+
+  local expected = {}
+  for _, line in ipairs(vim.fn.systemlist({ vim.env.ZELVOR_CHECK, '--format=gcc', world })) do
+    local file, lnum, kind = line:match('^(.-):(%d+): (%a+): ')
+    if file then
+      table.insert(expected, { vim.fn.fnamemodify(file, ':t'), tonumber(lnum), kind:sub(1, 1) })
+    end
+  end
+  H.check(#expected >= 2, 'zelvor-check found the faults: ' .. vim.inspect(expected))
+
+  open(world .. '/mire.loc')
+  vim.cmd('silent make!')
+  local got = {}
+  for _, entry in ipairs(vim.fn.getqflist()) do
+    table.insert(got, { vim.fn.fnamemodify(vim.fn.bufname(entry.bufnr), ':t'), entry.lnum, entry.type })
+  end
+  H.equal(got, expected, 'quick-fix entries (file, line, type)')
+  vim.cmd('silent cfirst')
+  H.equal({ vim.fn.expand('%:t'), vim.fn.line('.'), vim.fn.getline('.') },
+    { 'mire.loc', 5, "<exits n='2' e='9'/>" }, 'first quick-fix jump')
+end
+
 H.run(function()
   vim.cmd('filetype plugin on')
   vim.cmd('syntax on')
@@ -139,4 +181,5 @@ H.run(function()
   writing_keeps_carriage_returns(dir)
   syntax_groups(dir)
   ftplugin_settings(dir)
+  quick_fix_from_make(dir)
 end)
