@@ -193,8 +193,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const zelvor::ParsedOptions parsed = zelvor::ParseOptions(args);
   if (!parsed.error.empty()) {
+    // The error quotes what was typed: control characters are shown, not sent.
     std::fprintf(stderr, "zelvor-check: %s\nTry 'zelvor-check --help' for more information.\n",
-                 parsed.error.c_str());
+                 zelvor::EscapeControls(parsed.error).c_str());
     return 2;
   }
   const CheckOptions& options = parsed.options;

@@ -186,6 +186,17 @@ TEST(ExitStatus, ByFindingsStrictAndFormat) {
   }
 }
 
+// A mistyped option is quoted back with its control characters shown, so that
+// it cannot drive the terminal.
+TEST(ExitStatus, UsageErrorsQuoteControlCharactersVisibly) {
+  const ProcessResult r = Check({"--format=\x1b[2Jxml\n", "w"}, "");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "zelvor-check: invalid value '\\x1B[2Jxml\\x0A' for '--format': use report, gcc, "
+            "json, github or sarif\nTry 'zelvor-check --help' for more information.\n");
+}
+
 TEST(Colour, FlagsAndEnvironmentPerFormat) {
   TempWorld root;
   root.Write("w/space.loc", MapText({"<?xml ?>", "<kestrane-map title='Sol'>"}, "\r"));

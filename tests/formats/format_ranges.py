@@ -97,6 +97,7 @@ def main():
            if re.search(r": \d+ errors?, \d+ warnings?$", l) is None]
     assert len(gcc) == len(findings), (len(gcc), len(findings))
     for l, (_, _, f) in zip(gcc, findings):
+        assert not re.search(r"[\x00-\x1f\x7f]", l), repr(l)
         m = re.fullmatch(r"(.*):(\d+):(\d+): (error|warning): (.*) \[(ZV\d{3})\]", l)
         assert m, l
         assert (int(m[2]), int(m[3]), m[4], m[6]) == (f["line"], f["column"], f["severity"],
