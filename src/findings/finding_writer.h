@@ -2,7 +2,10 @@
 // more folders is told to the writer step by step, and each step writes its
 // text at once, so that a world with millions of findings costs no more memory
 // than one finding. A new format implements FindingWriter; WriterView (in
-// writer_view.h) feeds it from a checker run.
+// writer_view.h) feeds it from a checker run. What a finding carries comes in
+// FindingRecord (core/checker_view.h): a new property of findings (a
+// suppression, say) is a new field there, and each writer shows it its own
+// way, after the keys it already writes.
 #pragma once
 
 #include <cstddef>

@@ -10,6 +10,8 @@
 namespace zelvor {
 namespace {
 
+// The tool's page for SARIF readers. The project has no public page yet: a
+// reserved example domain stands in until it has one.
 constexpr std::string_view kInformationUri = "https://zelvor.example.org/";
 
 // 64-bit FNV-1a over the parts, each ended by a zero byte.

@@ -34,7 +34,10 @@ def main():
         "clean.sarif": (["clean-world"], examples),
         "absolute.sarif": ([os.path.join(root, "maps")], examples),
     }
-    env = dict(os.environ, DOTNET_SYSTEM_GLOBALIZATION_INVARIANT="1", DOTNET_CLI_TELEMETRY_OPTOUT="1")
+    # No ICU needed, and the single-file program unpacks itself here rather
+    # than in a home folder that may not be writable.
+    env = dict(os.environ, DOTNET_SYSTEM_GLOBALIZATION_INVARIANT="1",
+               DOTNET_CLI_TELEMETRY_OPTOUT="1", DOTNET_BUNDLE_EXTRACT_BASE_DIR=root)
     bad = 0
     for name, (args, cwd) in logs.items():
         log = os.path.join(root, name)
