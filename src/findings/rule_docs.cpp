@@ -57,11 +57,11 @@ std::vector<RuleSection> ParseRuleSections(std::string_view markdown) {
   std::size_t start = StartsWith(markdown, "## ") ? 0 : markdown.find("\n## ");
   while (start != std::string_view::npos) {
     if (markdown[start] == '\n') ++start;
-    std::size_t end = markdown.find("\n## ", start);
-    const std::string_view body =
-        end == std::string_view::npos ? markdown.substr(start) : markdown.substr(start, end + 1 - start);
-    sections.push_back(ParseSection(TrimEnd(body)));
-    sections.back().text = markdown.substr(start, TrimEnd(body).size() + 1);
+    const std::size_t end = markdown.find("\n## ", start);
+    const std::string_view body = TrimEnd(markdown.substr(
+        start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    sections.push_back(ParseSection(body));
+    sections.back().text = markdown.substr(start, body.size() + 1);  // with its line feed
     start = end;
   }
   return sections;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -60,10 +59,39 @@ std::string Example(std::string_view section, std::string_view label) {
   return std::string(section.substr(start, close - start));
 }
 
+// text with every "NUMBER" replaced by number.
+std::string WithNumber(std::string_view text, std::string_view number) {
+  std::string out;
+  for (std::size_t at = text.find("NUMBER"); at != std::string_view::npos;
+       at = text.find("NUMBER")) {
+    out.append(text.substr(0, at)).append(number);
+    text.remove_prefix(at + 6);
+  }
+  return out.append(text);
+}
+
+// Whether message is documented, NUMBER standing for a run of digits.
+bool Matches(std::string_view message, std::string_view documented) {
+  const std::size_t at = documented.find("NUMBER");
+  if (at == std::string_view::npos) return message == documented;
+  const std::string_view head = documented.substr(0, at);
+  const std::string_view tail = documented.substr(at + 6);
+  if (message.size() < head.size() + tail.size() || message.substr(0, head.size()) != head ||
+      message.substr(message.size() - tail.size()) != tail) {
+    return false;
+  }
+  const std::string_view number =
+      message.substr(head.size(), message.size() - head.size() - tail.size());
+  return number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // An example map with the folder it is checked in: a space map (its title
-// ends in "Space") alone, any other map beside a sound space map.
+// ends in "Space" or "space") alone, any other map beside a sound space map.
 std::vector<std::pair<std::string, std::string>> World(const std::string& example) {
-  if (std::regex_search(example, std::regex("title='[^']*[Ss]pace'"))) {
+  const std::size_t title = example.find("title='");
+  const std::size_t end = example.find('\'', title + 7);
+  if (title != std::string::npos && end >= 5 + title + 7 &&
+      example.substr(end - 4, 4) == "pace") {
     return {{"space.loc", example}};
   }
   return {{"bogmire.loc", example},
@@ -107,12 +135,7 @@ TEST(RulesDocs, ExamplesShowTheFaultAndTheFix) {
       EXPECT_EQ(r.severity, rule.severity);
       bool documented = false;
       for (const std::string_view message : section.messages) {
-        const std::string pattern =
-            std::regex_replace(std::string(message), std::regex(R"([.^$|()\[\]{}*+?\\])"),
-                               R"(\$&)");
-        documented = documented ||
-                     std::regex_match(r.message, std::regex(std::regex_replace(
-                                                     pattern, std::regex("NUMBER"), "[0-9]*")));
+        documented = documented || Matches(r.message, message);
       }
       EXPECT_TRUE(documented) << r.message;
     }
@@ -146,7 +169,7 @@ TEST(RulesDocs, EveryDirectionMessage) {
        {std::pair{RuleId::kDanglingExit, dangling}, std::pair{RuleId::kOneWayExit, oneWay}}) {
     std::vector<std::string> documented;
     for (const std::string_view message : RuleDocumentation(rule).messages) {
-      documented.push_back(std::regex_replace(std::string(message), std::regex("NUMBER"), "1"));
+      documented.push_back(WithNumber(message, "1"));
     }
     EXPECT_EQ(reported, documented) << Rule(rule).id;
   }

@@ -3,7 +3,6 @@
 // colour choice.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,7 +57,8 @@ TEST(Writers, JsonIsStrictJsonWithEveryStringIntact) {
   AwkwardRun(writer);
   const std::string& json = out.Text();
   EXPECT_EQ(json.find('\n'), json.size() - 1) << "one document, one line";
-  const testing::ProcessResult parsed = testing::Run(ZELVOR_PYTHON3, {ZELVOR_JSON_FLATTEN}, {}, json);
+  const testing::ProcessResult parsed =
+      testing::Run(ZELVOR_PYTHON3, {ZELVOR_JSON_FLATTEN}, {}, json);
   ASSERT_EQ(parsed.status, 0) << parsed.err;
   EXPECT_EQ(parsed.out,
             "folder \"maps \\\"old\\\"\\\\\" \"/home/me/maps \\\"old\\\"\\\\/\" errors\n"
@@ -150,13 +150,20 @@ std::vector<std::string> SarifResults(const std::vector<MapFileText>& files) {
     view.EndFolder();
   }
   writer.EndRun();
-  const std::regex result(
-      "\"ruleId\":\"(ZV\\d+)\".*?\"startLine\":(\\d+).*?\"zelvorFinding/v1\":\"([^\"]+)\"");
-  std::vector<std::string> results;
+  // The value that follows key, up to the first of ends.
   const std::string& text = out.Text();
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), result);
-       it != std::sregex_iterator(); ++it) {
-    results.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str());
+  const auto value = [&text](std::size_t& at, std::string_view key, std::string_view ends) {
+    at = text.find(key, at) + key.size();
+    const std::size_t end = text.find_first_of(ends, at);
+    return text.substr(at, end - at);
+  };
+  std::vector<std::string> results;
+  std::size_t at = text.find("\"results\":[");
+  while (text.find("\"ruleId\":", at) != std::string::npos) {
+    std::string result = value(at, "\"ruleId\":\"", "\"");
+    result.append(" ").append(value(at, "\"startLine\":", ","));
+    result.append(" ").append(value(at, "\"zelvorFinding/v1\":\"", "\""));
+    results.push_back(result);
   }
   return results;
 }
