@@ -42,8 +42,15 @@ RuleSection ParseSection(std::string_view text) {
     } else if (StartsWith(line, "Faulty:")) {
       break;
     } else if (!section.severity.empty() && (inProse || !line.empty())) {
+      // Paragraphs as plain text: the lines of one joined by blanks.
       inProse = true;
-      section.description.append(line).append("\n");
+      std::string& prose = section.description;
+      if (line.empty()) {
+        if (!prose.empty() && prose.back() != '\n') prose.append("\n\n");
+      } else {
+        if (!prose.empty() && prose.back() != '\n') prose.push_back(' ');
+        prose.append(line);
+      }
     }
   }
   section.description = std::string(TrimEnd(section.description));

@@ -20,7 +20,9 @@ struct RuleSection {
   std::string_view name;      // from the heading
   std::string_view severity;  // the "Severity:" line's word
   std::vector<std::string_view> messages;  // the "Message:" lines, without quotes
-  std::string description;    // the prose between the messages and "Faulty:"
+  // The prose between the messages and "Faulty:", its paragraphs' lines
+  // joined by blanks, paragraphs apart by a blank line.
+  std::string description;
 };
 
 // Every "## " section of markdown, in order.
