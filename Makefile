@@ -41,10 +41,12 @@ test-sanitized: deps
 	@cmake --build $(BUILD)-asan -j2
 	@ctest --test-dir $(BUILD)-asan --output-on-failure -j2
 
-# Release build, generated worlds, timing table (see bench/README.md).
+# Release build, generated worlds, timing table, then the peak memory of
+# every output format (see bench/README.md).
 bench:
 	@scripts/install-deps --bench
 	@bench/run
+	@bench/format_memory
 
 # The fuzz target for FUZZ_SECONDS seconds (see fuzz/run).
 fuzz:
