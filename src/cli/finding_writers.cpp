@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/terminal_report.h"
+#include "cli/visible_text.h"
 #include "core/checker.h"
 #include "core/text.h"
 #include "core/text_decode.h"
@@ -26,19 +27,7 @@ std::string Hex2(unsigned char c) {
 }
 
 // text with every control character written as \xNN.
-std::string OneLine(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F) {
-      out.append("\\x").append(Hex2(c));
-    } else {
-      out.push_back(ch);
-    }
-  }
-  return out;
-}
+std::string OneLine(std::string_view text) { return VisibleControls(text, Tabs::kEscaped); }
 
 std::string Plural(std::size_t count, std::string_view word) {
   std::string out = std::to_string(count);
@@ -48,7 +37,8 @@ std::string Plural(std::size_t count, std::string_view word) {
 }
 
 // Escapes for workflow commands: a message escapes %, CR and LF; a property
-// value also the ':' and ',' that would end it.
+// value also the ':' and ',' that would end it; other control characters are
+// written as \xNN.
 std::string GithubEscape(std::string_view text, bool property) {
   std::string out;
   for (const char ch : text) {
@@ -72,7 +62,8 @@ std::string GithubEscape(std::string_view text, bool property) {
         out.push_back(ch);
     }
   }
-  return out;
+  // The other control characters have no escape of their own there.
+  return VisibleControls(out, Tabs::kEscaped);
 }
 
 // Bytes a UTF-8 sequence starting with c would take.
@@ -164,7 +155,12 @@ std::string JsonString(std::string_view text) {
     if (c >= 0x80) {
       const std::size_t length = SequenceLength(c);
       if (i + length <= text.size() && IsValidUtf8(text.substr(i, length))) {
-        out.append(text.substr(i, length));
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (c == 0xC2 && second < 0xA0) {
+          out.append("\\u00").append(Hex2(second));  // a C1 control, as other controls
+        } else {
+          out.append(text.substr(i, length));
+        }
         i += length;
       } else {
         out.append("\xEF\xBF\xBD");  // U+FFFD

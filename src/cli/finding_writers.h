@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/unreadable_map.h"
 #include "core/checker_view.h"
 
 namespace zelvor {
@@ -49,11 +50,16 @@ class FindingCollector final : public CheckerView {
   std::optional<std::string> ChooseFolder(const std::string&) override;
   void TestingFile(const TestedFile& file) override;
   void Finding(const FindingRecord& finding) override;
+  void UnreadableFile(std::string_view name, std::string_view reason) override {
+    unreadable_.push_back({std::string(name), std::string(reason)});
+  }
 
   const FolderFindings& Findings() const { return findings_; }
+  const std::vector<UnreadableMap>& Unreadable() const { return unreadable_; }
 
  private:
   FolderFindings findings_;
+  std::vector<UnreadableMap> unreadable_;
   std::size_t length_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "cli/folder_watch.h"
 #include "cli/options.h"
 #include "cli/terminal_report.h"
+#include "cli/visible_text.h"
 #include "core/checker.h"
 #include "core/version.h"
 #include "workdir/file_access.h"
@@ -52,9 +53,22 @@ std::string FolderProblem(const std::string& folder) {
   return {};
 }
 
-void Complain(const std::string& folder, const std::string& problem) {
+// Names are shown with their control characters visible, so that a name
+// can neither drive the terminal nor forge a line.
+void Complain(const std::string& name, const std::string& problem) {
   std::fflush(stdout);
-  std::fprintf(stderr, "zelvor-check: %s: %s\n", folder.c_str(), problem.c_str());
+  std::fprintf(stderr, "zelvor-check: %s: %s\n", zelvor::VisibleControls(name).c_str(),
+               problem.c_str());
+}
+
+// The location files the load passed over, one message each; true when
+// there were any.
+bool ComplainUnreadable(const std::string& folder,
+                        const std::vector<zelvor::UnreadableMap>& unreadable) {
+  for (const zelvor::UnreadableMap& map : unreadable) {
+    Complain(zelvor::FilePathIn(folder, map.name), "cannot read: " + map.reason);
+  }
+  return !unreadable.empty();
 }
 
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
@@ -63,23 +77,33 @@ struct FolderOutcome {
   bool checked = false;  // false: the folder could not be read
   bool errors = false;
   bool warnings = false;
+  bool unreadableMaps = false;  // location files were passed over
+};
+
+// How the report is written: colour escapes, and control characters from
+// maps and names made visible (to a terminal, or with colour).
+struct Output {
+  bool colour = false;
+  bool visible = false;
 };
 
 // One folder: what the Load command does when the user chooses it (without
 // the preferences file), then Test, printed in the chosen format. A fresh
 // checker each time.
 FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute,
-                          const CheckOptions& options, bool colour) {
+                          const CheckOptions& options, Output output) {
+  const bool colour = output.colour;
   if (const std::string problem = FolderProblem(absolute); !problem.empty()) {
     Complain(folder, problem);
     return {};
   }
   if (options.format == OutputFormat::kReport) {
-    zelvor::TerminalReport report(stdout, colour, absolute);
+    zelvor::TerminalReport report(stdout, colour, output.visible, absolute);
     zelvor::Checker checker(report, zelvor::CheckerEnvironment{});
     checker.FolderLoad();
     checker.TestCommand();
-    return {true, checker.errors, checker.warnings};
+    return {true, checker.errors, checker.warnings,
+            ComplainUnreadable(folder, report.Unreadable())};
   }
   zelvor::FindingCollector collector(folder, absolute);
   zelvor::Checker checker(collector, zelvor::CheckerEnvironment{});
@@ -98,15 +122,17 @@ FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute
     case OutputFormat::kReport:
       break;
   }
-  return {true, checker.errors, checker.warnings};
+  return {true, checker.errors, checker.warnings,
+          ComplainUnreadable(folder, collector.Unreadable())};
 }
 
 // Printed before each check of watch mode after the first; JSON documents
 // stand one to a line and need none.
-void PrintSeparator(const std::string& folder, const CheckOptions& options, bool colour) {
+void PrintSeparator(const std::string& folder, const CheckOptions& options, Output output) {
   if (options.format == OutputFormat::kJson) return;
-  const std::string text = "===== " + folder + " changed, checked again =====";
-  if (colour) {
+  const std::string text = "===== " + (output.visible ? zelvor::VisibleControls(folder) : folder) +
+                           " changed, checked again =====";
+  if (output.colour) {
     Print(zelvor::ColourEscape(zelvor::kReportPurple) + text + "\x1b[0m\n");
   } else {
     Print(text + "\n");
@@ -119,7 +145,7 @@ bool FlushReport() {
   return false;
 }
 
-int Watch(const CheckOptions& options, const std::vector<std::string>& absolute, bool colour) {
+int Watch(const CheckOptions& options, const std::vector<std::string>& absolute, Output output) {
   // Watching starts before the first check, so that a change made during it
   // is checked too.
   zelvor::FolderWatch watch;
@@ -133,19 +159,24 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
       Complain(options.folders[i], "cannot watch: " + watch.error());
     }
   }
-  for (std::size_t i = 0; i < options.folders.size(); ++i) {
-    CheckFolder(options.folders[i], absolute[i], options, colour);
+  // Ctrl+C during a check ends the program at once, as without --watch.
+  {
+    const zelvor::StopSignalsEndProgram stoppable;
+    for (std::size_t i = 0; i < options.folders.size(); ++i) {
+      CheckFolder(options.folders[i], absolute[i], options, output);
+    }
+    if (!FlushReport()) return 2;
   }
-  if (!FlushReport()) return 2;
   while (watch.Watched() != 0) {
     const zelvor::FolderWatch::Changes changes = watch.Wait();
     if (changes.stop) return 0;
     for (const std::size_t i : changes.lost) {
       Complain(options.folders[i], "folder removed or renamed; no longer watched");
     }
+    const zelvor::StopSignalsEndProgram stoppable;
     for (const std::size_t i : changes.changed) {
-      PrintSeparator(options.folders[i], options, colour);
-      CheckFolder(options.folders[i], absolute[i], options, colour);
+      PrintSeparator(options.folders[i], options, output);
+      CheckFolder(options.folders[i], absolute[i], options, output);
     }
     if (!FlushReport()) return 2;
   }
@@ -174,20 +205,23 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const bool colour = zelvor::UseColour(options.colour, ::isatty(STDOUT_FILENO) != 0,
-                                        std::getenv("NO_COLOR"), std::getenv("FORCE_COLOR"));
+  const bool terminal = ::isatty(STDOUT_FILENO) != 0;
+  Output output;
+  output.colour = zelvor::UseColour(options.colour, terminal, std::getenv("NO_COLOR"),
+                                    std::getenv("FORCE_COLOR"));
+  output.visible = output.colour || terminal;
   const std::string cwd = WorkingFolder();
   std::vector<std::string> absolute;
   for (const std::string& folder : options.folders) {
     absolute.push_back(zelvor::AbsoluteFolderPath(folder, cwd));
   }
-  if (options.watch) return Watch(options, absolute, colour);
+  if (options.watch) return Watch(options, absolute, output);
 
   bool unreadable = false;
   bool found = false;
   for (std::size_t i = 0; i < options.folders.size(); ++i) {
-    const FolderOutcome outcome = CheckFolder(options.folders[i], absolute[i], options, colour);
-    unreadable = unreadable || !outcome.checked;
+    const FolderOutcome outcome = CheckFolder(options.folders[i], absolute[i], options, output);
+    unreadable = unreadable || !outcome.checked || outcome.unreadableMaps;
     found = found || outcome.errors || (options.strict && outcome.warnings);
   }
   if (!FlushReport()) return 2;

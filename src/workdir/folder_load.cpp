@@ -45,9 +45,11 @@ void Checker::FolderLoad() {
     DisplayWorkingDir();
     for (const std::string& name : entries) {
       if (IsLocationFileName(name)) {
-        // Anything but a readable regular file is passed over silently.
-        if (std::optional<std::string> bytes = ReadRegularFile(foldername + name)) {
-          LocationFile.push_back(DecodeFileBytes(std::move(*bytes)));
+        // Anything but a readable regular file is passed over.
+        FileRead read = ReadRegularFile(foldername + name);
+        if (!read.problem.empty()) view_.UnreadableFile(name, read.problem);
+        if (read.bytes) {
+          LocationFile.push_back(DecodeFileBytes(std::move(*read.bytes)));
           LocationFileName.push_back(name);
           const std::string_view title = FirstQuotedText(LocationFile.back());
           view_.AddFileRow(title.empty() ? std::string_view("Untitled") : title);

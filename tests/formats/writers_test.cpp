@@ -72,7 +72,7 @@ TEST(Writers, GithubEscapesWorkflowCommands) {
   EXPECT_EQ(GithubAnnotations(AwkwardRun()),
             "::error file=maps \"old\"\\/caf\xC3\xA9%3Aa%2Cb%25.loc::Map has no title\n"
             "::warning file=maps \"old\"\\/caf\xC3\xA9%3Aa%2Cb%25.loc,line=12::"
-            "Location 1%0A2\x01\x7F 'north' link is one way only\n");
+            "Location 1%0A2\\x01\\x7F 'north' link is one way only\n");
 }
 
 TEST(Writers, FilePathsFollowTheFolderAsGiven) {
