@@ -159,24 +159,28 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
       Complain(options.folders[i], "cannot watch: " + watch.error());
     }
   }
-  // Ctrl+C during a check ends the program at once, as without --watch.
+  // Ctrl+C during a check ends the program at once, as without --watch. The
+  // report is flushed after, so that once a reader has seen the verdict a
+  // stop signal is read by Wait and ends the watch cleanly.
   {
     const zelvor::StopSignalsEndProgram stoppable;
     for (std::size_t i = 0; i < options.folders.size(); ++i) {
       CheckFolder(options.folders[i], absolute[i], options, output);
     }
-    if (!FlushReport()) return 2;
   }
+  if (!FlushReport()) return 2;
   while (watch.Watched() != 0) {
     const zelvor::FolderWatch::Changes changes = watch.Wait();
     if (changes.stop) return 0;
     for (const std::size_t i : changes.lost) {
       Complain(options.folders[i], "folder removed or renamed; no longer watched");
     }
-    const zelvor::StopSignalsEndProgram stoppable;
-    for (const std::size_t i : changes.changed) {
-      PrintSeparator(options.folders[i], options, output);
-      CheckFolder(options.folders[i], absolute[i], options, output);
+    {
+      const zelvor::StopSignalsEndProgram stoppable;
+      for (const std::size_t i : changes.changed) {
+        PrintSeparator(options.folders[i], options, output);
+        CheckFolder(options.folders[i], absolute[i], options, output);
+      }
     }
     if (!FlushReport()) return 2;
   }
