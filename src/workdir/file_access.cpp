@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -109,7 +109,9 @@ FileRead ReadRegularFile(const std::string& path) {
     }
     return {};
   }
-  if (static_cast<std::uintmax_t>(size) > kLargestFile) return {std::nullopt, std::strerror(EFBIG)};
+  if (static_cast<std::uintmax_t>(size) > kLargestFile) {
+    return {std::nullopt, std::strerror(EFBIG)};
+  }
   const std::size_t limit = size > 0 ? static_cast<std::size_t>(size) : kUnsizedFileLimit;
   std::string content;
   if (size > 0) content.reserve(limit);
