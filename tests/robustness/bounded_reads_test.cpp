@@ -66,14 +66,20 @@ TEST(BoundedReads, GrowingFileIsReadUpToItsSizeWhenOpened) {
     }
     ::_exit(0);
   }
-  // Wait until the writer is under way.
+  // Wait until the writer is under way (a writer that failed ends the wait).
   struct stat info {};
-  while (::stat(path.c_str(), &info) == 0 && info.st_size < off_t{1} << 20) ::usleep(1000);
+  bool writerEnded = false;
+  while (::stat(path.c_str(), &info) == 0 && info.st_size < off_t{1} << 20 && !writerEnded) {
+    writerEnded = ::waitpid(writer, nullptr, WNOHANG) != 0;
+    ::usleep(1000);
+  }
 
   const FileRead read = ReadRegularFile(path);
   ::stat(path.c_str(), &info);
-  ::kill(writer, SIGKILL);
-  ::waitpid(writer, nullptr, 0);
+  if (!writerEnded) {
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+  }
 
   ASSERT_TRUE(read.bytes.has_value()) << read.problem;
   EXPECT_TRUE(read.bytes->starts_with(kPellmoor));
