@@ -21,6 +21,8 @@
 #include "core/version.h"
 #include "findings/output_text.h"
 #include "findings/rule_docs.h"
+#include "findings/unreadable_map.h"
+#include "findings/visible_text.h"
 #include "findings/writer_view.h"
 #include "workdir/file_access.h"
 
@@ -57,9 +59,22 @@ std::string FolderProblem(const std::string& folder) {
   return {};
 }
 
-void Complain(const std::string& folder, const std::string& problem) {
+// Names are shown with their control characters visible, so that a name
+// can neither drive the terminal nor forge a line.
+void Complain(const std::string& name, const std::string& problem) {
   std::fflush(stdout);
-  std::fprintf(stderr, "zelvor-check: %s: %s\n", folder.c_str(), problem.c_str());
+  std::fprintf(stderr, "zelvor-check: %s: %s\n", zelvor::VisibleControls(name).c_str(),
+               problem.c_str());
+}
+
+// The location files the load passed over, one message each; true when
+// there were any.
+bool ComplainUnreadable(const std::string& folder,
+                        const std::vector<zelvor::UnreadableMap>& unreadable) {
+  for (const zelvor::UnreadableMap& map : unreadable) {
+    Complain(zelvor::FilePathIn(folder, map.name), "cannot read: " + map.reason);
+  }
+  return !unreadable.empty();
 }
 
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
@@ -68,42 +83,52 @@ struct FolderOutcome {
   bool checked = false;  // false: the folder could not be read
   bool errors = false;
   bool warnings = false;
+  bool unreadableMaps = false;  // location files were passed over
+};
+
+// How the report is written: colour escapes, and control characters from
+// maps and names made visible (to a terminal, or with colour).
+struct Output {
+  bool colour = false;
+  bool visible = false;
 };
 
 // One folder: what the Load command does when the user chooses it (without
 // the preferences file), then Test, shown as the report or told to the
 // writer of a machine format. A fresh checker each time.
 FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute,
-                          zelvor::FindingWriter* writer, bool colour) {
+                          zelvor::FindingWriter* writer, Output output) {
   if (const std::string problem = FolderProblem(absolute); !problem.empty()) {
     Complain(folder, problem);
     return {};
   }
   if (writer == nullptr) {
-    zelvor::TerminalReport report(stdout, colour, absolute);
+    zelvor::TerminalReport report(stdout, output.colour, output.visible, absolute);
     zelvor::Checker checker(report, zelvor::CheckerEnvironment{});
     checker.FolderLoad();
     checker.TestCommand();
-    return {true, checker.errors, checker.warnings};
+    return {true, checker.errors, checker.warnings,
+            ComplainUnreadable(folder, report.Unreadable())};
   }
   zelvor::WriterView view(*writer, folder, absolute);
   zelvor::Checker checker(view, zelvor::CheckerEnvironment{});
   checker.FolderLoad();
   checker.TestCommand();
   view.EndFolder();
-  return {true, checker.errors, checker.warnings};
+  return {true, checker.errors, checker.warnings, ComplainUnreadable(folder, view.Unreadable())};
 }
 
 // The folders picked by indices, checked as one run: a machine format's
 // writer begins and ends its run around them (one SARIF log for them all).
 FolderOutcome CheckFolders(const std::vector<std::size_t>& picked, const CheckOptions& options,
                            const std::vector<std::string>& absolute,
-                           zelvor::FindingWriter* writer, bool colour) {
+                           zelvor::FindingWriter* writer, Output output) {
   FolderOutcome all{true, false, false};
   if (writer != nullptr) writer->BeginRun();
   for (const std::size_t i : picked) {
-    const FolderOutcome one = CheckFolder(options.folders[i], absolute[i], writer, colour);
+    const FolderOutcome one = CheckFolder(options.folders[i], absolute[i], writer, output);
     all.checked = all.checked && one.checked;
+    all.unreadableMaps = all.unreadableMaps || one.unreadableMaps;
     all.errors = all.errors || one.errors;
     all.warnings = all.warnings || one.warnings;
   }
@@ -112,11 +137,12 @@ FolderOutcome CheckFolders(const std::vector<std::size_t>& picked, const CheckOp
 }
 
 // Printed before each check of watch mode after the first.
-void PrintSeparator(const std::string& folder, const CheckOptions& options, bool colour) {
+void PrintSeparator(const std::string& folder, const CheckOptions& options, Output output) {
   // JSON documents and SARIF logs stand one to a line and need none.
   if (options.format == OutputFormat::kJson || options.format == OutputFormat::kSarif) return;
-  const std::string text = "===== " + folder + " changed, checked again =====";
-  if (colour) {
+  const std::string text = "===== " + (output.visible ? zelvor::VisibleControls(folder) : folder) +
+                           " changed, checked again =====";
+  if (output.colour) {
     Print(zelvor::ColourEscape(zelvor::kReportPurple) + text + "\x1b[0m\n");
   } else {
     Print(text + "\n");
@@ -153,7 +179,7 @@ int Explain(const std::string& rule) {
 }
 
 int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
-          zelvor::FindingWriter* writer, bool colour) {
+          zelvor::FindingWriter* writer, Output output) {
   // Watching starts before the first check, so that a change made during it
   // is checked too.
   zelvor::FolderWatch watch;
@@ -167,7 +193,13 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
       Complain(options.folders[i], "cannot watch: " + watch.error());
     }
   }
-  CheckFolders(AllFolders(options), options, absolute, writer, colour);
+  // Ctrl+C during a check ends the program at once, as without --watch. The
+  // report is flushed after, so that once a reader has seen the verdict a
+  // stop signal is read by Wait and ends the watch cleanly.
+  {
+    const zelvor::StopSignalsEndProgram stoppable;
+    CheckFolders(AllFolders(options), options, absolute, writer, output);
+  }
   if (!FlushReport()) return 2;
   while (watch.Watched() != 0) {
     const zelvor::FolderWatch::Changes changes = watch.Wait();
@@ -175,11 +207,12 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
     for (const std::size_t i : changes.lost) {
       Complain(options.folders[i], "folder removed or renamed; no longer watched");
     }
-    for (const std::size_t i : changes.changed) {
-      PrintSeparator(options.folders[i], options, colour);
-    }
     if (!changes.changed.empty()) {
-      CheckFolders(changes.changed, options, absolute, writer, colour);
+      const zelvor::StopSignalsEndProgram stoppable;
+      for (const std::size_t i : changes.changed) {
+        PrintSeparator(options.folders[i], options, output);
+      }
+      CheckFolders(changes.changed, options, absolute, writer, output);
     }
     if (!FlushReport()) return 2;
   }
@@ -210,8 +243,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const bool colour = zelvor::UseColour(options.colour, ::isatty(STDOUT_FILENO) != 0,
-                                        std::getenv("NO_COLOR"), std::getenv("FORCE_COLOR"));
+  const bool terminal = ::isatty(STDOUT_FILENO) != 0;
+  Output output;
+  output.colour = zelvor::UseColour(options.colour, terminal, std::getenv("NO_COLOR"),
+                                    std::getenv("FORCE_COLOR"));
+  output.visible = output.colour || terminal;
   const std::string cwd = WorkingFolder();
   std::vector<std::string> absolute;
   for (const std::string& folder : options.folders) {
@@ -221,12 +257,12 @@ int main(int argc, char** argv) {
   const std::unique_ptr<zelvor::FindingWriter> writer =
       options.format == OutputFormat::kReport
           ? nullptr
-          : zelvor::MakeFindingWriter(options.format, out, colour, cwd);
-  if (options.watch) return Watch(options, absolute, writer.get(), colour);
+          : zelvor::MakeFindingWriter(options.format, out, output.colour, cwd);
+  if (options.watch) return Watch(options, absolute, writer.get(), output);
 
   const FolderOutcome outcome =
-      CheckFolders(AllFolders(options), options, absolute, writer.get(), colour);
+      CheckFolders(AllFolders(options), options, absolute, writer.get(), output);
   if (!FlushReport()) return 2;
-  if (!outcome.checked) return 2;
+  if (!outcome.checked || outcome.unreadableMaps) return 2;
   return outcome.errors || (options.strict && outcome.warnings) ? 1 : 0;
 }

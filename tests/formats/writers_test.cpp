@@ -124,6 +124,8 @@ TEST(Writers, GithubEscapesEveryControlCharacter) {
             "title=ZV501::Location 1%0A2\\x01\\x7F 'north' link is one way only\n");
   EXPECT_EQ(GithubEscape("a\rb\x1b[2J\tc%d:e,f", true), "a%0Db\\x1B[2J\\x09c%25d%3Ae%2Cf");
   EXPECT_EQ(GithubEscape("a\rb\x1b[2J\tc%d:e,f", false), "a%0Db\\x1B[2J\\x09c%25d:e,f");
+  // C1 controls, as UTF-8 or as a lone byte.
+  EXPECT_EQ(GithubEscape("a\xC2\x9B" "b\x9B", false), "a\\xC2\\x9Bb\\x9B");
 }
 
 TEST(Writers, FilePathsAndUris) {
