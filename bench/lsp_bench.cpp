@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   }
   const std::string path = folder + *map;
   const std::string uri = zelvor::lsp::UriFromPath(path);
-  const std::string text = zelvor::ReadRegularFile(path).value_or("");
+  const std::string text = zelvor::ReadRegularFile(path).bytes.value_or("");
 
   std::size_t published = 0;
   zelvor::lsp::Server server([&](const std::string& body) {

@@ -91,7 +91,7 @@ void World::LoadFolder() {
   for (const std::string& name : names) {  // byte-wise order, as a folder load
     if (const auto buffer = buffers_.find(name); buffer != buffers_.end()) {
       files.push_back({name, buffer->second});
-    } else if (std::optional<std::string> bytes = ReadRegularFile(folder_ + name)) {
+    } else if (std::optional<std::string> bytes = ReadRegularFile(folder_ + name).bytes) {
       files.push_back({name, std::move(*bytes)});
     }
   }
@@ -131,7 +131,7 @@ std::vector<std::size_t> World::Refresh() {
     if (const auto buffer = buffers_.find(name); buffer != buffers_.end()) {
       bytes = buffer->second;
     } else {
-      bytes = ReadRegularFile(folder_ + name);
+      bytes = ReadRegularFile(folder_ + name).bytes;
     }
     const std::optional<std::size_t> file = IndexOf(name);
     // A file that came or went changes the load itself.
