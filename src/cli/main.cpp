@@ -113,9 +113,10 @@ void PrintSeparator(const std::string& folder, const CheckOptions& options, bool
   }
 }
 
+// Whether everything printed so far reached standard output; says why not.
 bool FlushReport() {
-  if (std::fflush(stdout) == 0) return true;
-  std::fprintf(stderr, "zelvor-check: cannot write the report: %s\n", std::strerror(errno));
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
+  std::fprintf(stderr, "zelvor-check: cannot write the output: %s\n", std::strerror(errno));
   return false;
 }
 
@@ -165,17 +166,17 @@ int main(int argc, char** argv) {
   }
   const CheckOptions& options = parsed.options;
   if (options.help) {
-    std::fputs(zelvor::UsageText().c_str(), stdout);
-    return 0;
+    Print(zelvor::UsageText());
+    return FlushReport() ? 0 : 2;
   }
   if (options.version) {
-    std::printf("zelvor-check %.*s\n", static_cast<int>(zelvor::kVersion.size()),
-                zelvor::kVersion.data());
-    return 0;
+    Print("zelvor-check " + std::string(zelvor::kVersion) + "\n");
+    return FlushReport() ? 0 : 2;
   }
 
-  const bool colour = zelvor::UseColour(options.colour, ::isatty(STDOUT_FILENO) != 0,
-                                        std::getenv("NO_COLOR"), std::getenv("FORCE_COLOR"));
+  const bool colour =
+      zelvor::UseColour(options.colour, ::isatty(STDOUT_FILENO) != 0, std::getenv("NO_COLOR"),
+                        std::getenv("FORCE_COLOR"), std::getenv("TERM"));
   const std::string cwd = WorkingFolder();
   std::vector<std::string> absolute;
   for (const std::string& folder : options.folders) {

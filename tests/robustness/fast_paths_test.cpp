@@ -12,8 +12,9 @@
 #include "core/text_decode.h"
 #include "mapfile/line_helpers.h"
 #include "rules/exit_targets.h"
+#include "support/null_view.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 std::string RandomText(std::mt19937& random, std::string_view alphabet, std::size_t maxLength) {
@@ -88,16 +89,6 @@ std::string WordsByWords(std::string_view stripped, std::string_view closingWord
   }
   return collected;
 }
-
-class NullView final : public CheckerView {
- public:
-  std::size_t ReportLength() const override { return 0; }
-  void AppendReport(std::string_view, Rgb) override {}
-  void ClearReport() override {}
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view) override {}
-  std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
-};
 
 TEST(FastPaths, NamesAndDescriptionsAreTheWordsUpToTheClosingWord) {
   std::mt19937 random(14);
@@ -177,4 +168,4 @@ TEST(FastPaths, Utf8CheckMatchesTheCodePointWalk) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support
