@@ -3,10 +3,11 @@
 # temporary folder, and checks what it holds, what it depends on, that the
 # distribution's checkers pass it and what it installs, that its programs are
 # hardened, and that the programs it unpacks run.
-#   package_test.sh BUILD_DIR SOURCE_DIR
+#   package_test.sh BUILD_DIR SOURCE_DIR hardened|plain
 set -eu
 build=$1
 source=$2
+hardening=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelvor-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -64,13 +65,16 @@ if [ -f "$work/root/usr/bin/zelvor" ]; then
 fi
 
 # Debian's hardening: bound at start (BIND_NOW), fortified C library calls
-# (the __*_chk variants) and stack protection.
-for program in "$work"/root/usr/bin/*; do
-  readelf -d "$program" | grep -q BIND_NOW || fail "$(basename "$program") lacks BIND_NOW"
-  symbols=$(readelf --dyn-syms -W "$program")
-  echo "$symbols" | grep -Eq ' __[a-z]+_chk@' || fail "$(basename "$program") has no fortified call"
-  echo "$symbols" | grep -q ' __stack_chk_fail@' || fail "$(basename "$program") lacks stack protection"
-done
+# (the __*_chk variants) and stack protection. (Sanitizer builds go without.)
+if [ "$hardening" = hardened ]; then
+  for program in "$work"/root/usr/bin/*; do
+    name=$(basename "$program")
+    readelf -d "$program" | grep -q BIND_NOW || fail "$name lacks BIND_NOW"
+    symbols=$(readelf --dyn-syms -W "$program")
+    echo "$symbols" | grep -Eq ' __[a-z]+_chk@' || fail "$name has no fortified call"
+    echo "$symbols" | grep -q ' __stack_chk_fail@' || fail "$name lacks stack protection"
+  done
+fi
 "$work/root/usr/bin/zelvor-check" --version | grep -q '^zelvor-check ' || fail "--version"
 "$work/root/usr/bin/zelvor-check" --color=never "$source/examples/clean-world" >"$work/report" ||
   fail "the packaged zelvor-check does not check the clean world"
