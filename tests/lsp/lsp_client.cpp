@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 
 LspClient::LspClient(const std::string& program) {
   int in[2];
@@ -144,4 +144,4 @@ int LspClient::WaitForExit() {
 
 std::string FileUri(const std::string& path) { return lsp::UriFromPath(path); }
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -14,7 +14,7 @@
 #include "lsp/protocol.h"
 #include "lsp/transport.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 
 using lsp::Json;
 
@@ -68,4 +68,4 @@ class LspClient {
 // file:// URI of a path.
 std::string FileUri(const std::string& path);
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -5,7 +5,7 @@
 
 #include "support/process.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 
 std::string JoinLines(const std::vector<std::string>& lines, const std::string& end) {
   std::string text;
@@ -68,4 +68,4 @@ const std::vector<std::string> kSolSpace = {
     "</kestrane-map>",
 };
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 
 // Lines joined by a line end, with one after the last.
 std::string JoinLines(const std::vector<std::string>& lines, const std::string& end = "\r");
@@ -26,4 +26,4 @@ std::multiset<ShownFinding> CheckerFindings(const std::string& checkBinary,
 extern const std::vector<std::string> kPellmoor;
 extern const std::vector<std::string> kSolSpace;
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -7,7 +7,7 @@
 #include "support/temp_world.h"
 #include "../formats/worlds.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 using lsp::LineIndex;
@@ -440,4 +440,4 @@ TEST_F(LspServerTest, EndsWithTheEditor) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support
