@@ -1,4 +1,4 @@
-// Text from maps and names made safe to show on a terminal.
+// Text from maps and names made safe to show on a terminal or in the window.
 #pragma once
 
 #include <string>

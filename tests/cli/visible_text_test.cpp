@@ -1,4 +1,4 @@
-// Control characters from maps and names made visible for a terminal.
+// Control characters from maps and names made visible for a terminal and the window.
 #include "findings/visible_text.h"
 
 #include <gtest/gtest.h>
