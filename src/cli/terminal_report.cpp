@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "findings/visible_text.h"
 #include "core/checker.h"
 #include "core/text.h"
+#include "findings/visible_text.h"
 
 namespace zelvor {
 

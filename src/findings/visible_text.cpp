@@ -24,8 +24,8 @@ std::size_t SequenceLength(unsigned char lead) {
 
 // U+2028, U+2029, U+FDD0 or U+FDD1 as UTF-8.
 bool IsSeparator(std::string_view sequence) {
-  return sequence == "\xE2\x80\xA8" || sequence == "\xE2\x80\xA9" ||
-         sequence == "\xEF\xB7\x90" || sequence == "\xEF\xB7\x91";
+  return sequence == "\xE2\x80\xA8" || sequence == "\xE2\x80\xA9" || sequence == "\xEF\xB7\x90" ||
+         sequence == "\xEF\xB7\x91";
 }
 
 void AppendAllEscaped(std::string& out, std::string_view bytes) {
@@ -84,8 +84,7 @@ ReportEntryParts SplitReportEntry(std::string_view entry, ReportEntry kind) {
   return {entry.substr(0, body), entry.substr(body)};
 }
 
-std::string VisibleReportEntry(std::string_view entry, ReportEntry kind,
-                               Separators separators) {
+std::string VisibleReportEntry(std::string_view entry, ReportEntry kind, Separators separators) {
   const ReportEntryParts parts = SplitReportEntry(entry, kind);
   std::string shown = VisibleControls(parts.text, Tabs::kKept, separators);
   shown.append(parts.lineEnds);

@@ -234,15 +234,15 @@ class CommandsTest : public QObject {
     win._FileLoad_Action();
     win._ActionTest_Action();
 
-    const QString launch = QStringLiteral(
-        "      Error -  Launch and orbit locs must be completd for non-space maps");
+    const QString launch =
+        QStringLiteral("      Error -  Launch and orbit locs must be completd for non-space maps");
     const QString orbit = QStringLiteral("      Error - Orbit map cannot be found!");
     const QList<ReportLine> expected{
         {QString::fromStdString(" Working Directory is " +
                                 std::filesystem::path(base.PathStd()).string() +
                                 "/w\\x1B[2J\\x0D\\x0A      No errors in these files\\x0A/"),
          kPurple},
-        {QString(), zelvor::testing::kNoColour},
+        {QString(), zelvor::test_support::kNoColour},
         {QStringLiteral(" Testing \\x1B]0;pwned\\x07\\x1B[2J\\x0A      No errors in these "
                         "files\\x0A"),
          kPurple},
@@ -252,7 +252,7 @@ class CommandsTest : public QObject {
                         "non-existent location"),
          kRed},
         {QStringLiteral(" Testing completed"), kPurple},
-        {QString(), zelvor::testing::kNoColour},
+        {QString(), zelvor::test_support::kNoColour},
         {QStringLiteral(" Testing T\tp\\xE2\\x80\\xA9q\\x0A\\x0A"), kPurple},
         {launch, kRed},
         {orbit, kRed},
@@ -260,16 +260,17 @@ class CommandsTest : public QObject {
                         "non-existent location"),
          kRed},
         {QStringLiteral(" Testing completed"), kPurple},
-        {QString(), zelvor::testing::kNoColour},
+        {QString(), zelvor::test_support::kNoColour},
         {QStringLiteral("      ----- Files have errors -----"), kPurple},
-        {QString(), zelvor::testing::kNoColour},
-        {QString(), zelvor::testing::kNoColour}};
+        {QString(), zelvor::test_support::kNoColour},
+        {QString(), zelvor::test_support::kNoColour}};
     const QList<ReportLine> report = ReadReport(Report(win));
-    QVERIFY2(report == expected, qPrintable(zelvor::testing::Describe(report)));
+    QVERIFY2(report == expected, qPrintable(zelvor::test_support::Describe(report)));
 
     // Whatever the map: one verdict, and each line one of the checker's own.
     const QStringList starts{QStringLiteral(" Working Directory is "),
-                             QStringLiteral(" Testing "), QStringLiteral("      Error - "),
+                             QStringLiteral(" Testing "),
+                             QStringLiteral("      Error - "),
                              QStringLiteral("      Warning - "),
                              QStringLiteral("      ----- Files have errors -----"),
                              QStringLiteral("      No errors in these files")};

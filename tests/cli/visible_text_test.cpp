@@ -35,7 +35,11 @@ TEST(VisibleControls, EscapesEveryControlAndKeepsTheRest) {
 // The separators a text widget breaks lines at are escaped only when asked.
 TEST(VisibleControls, EscapesLineSeparatorsWhenAsked) {
   const std::string text =
-      "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\xEF\xB7\x90" "d\xEF\xB7\x91" "e\xE2\x80\xAA\n";
+      "a\xE2\x80\xA8"
+      "b\xE2\x80\xA9"
+      "c\xEF\xB7\x90"
+      "d\xEF\xB7\x91"
+      "e\xE2\x80\xAA\n";
   EXPECT_EQ(VisibleControls(text), text.substr(0, text.size() - 1) + "\\x0A");
   EXPECT_EQ(VisibleControls(text, Tabs::kKept, Separators::kEscaped),
             "a\\xE2\\x80\\xA8b\\xE2\\x80\\xA9c\\xEF\\xB7\\x90d\\xEF\\xB7\\x91"
