@@ -17,6 +17,8 @@
 #include "cli/terminal_report.h"
 #include "core/checker.h"
 #include "core/version.h"
+#include "drawing/html_page.h"
+#include "drawing/page_view.h"
 #include "workdir/file_access.h"
 
 namespace {
@@ -96,6 +98,7 @@ FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute
       Print(zelvor::GithubAnnotations(collector.Findings()));
       break;
     case OutputFormat::kReport:
+    case OutputFormat::kHtml:  // written by WritePage
       break;
   }
   return {true, checker.errors, checker.warnings};
@@ -153,6 +156,31 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
   return 2;
 }
 
+// --format=html: one page for all the folders, each checked as CheckFolder
+// does; the same exit status.
+int WritePage(const CheckOptions& options, const std::vector<std::string>& absolute) {
+  Print(zelvor::drawing::PageHead());
+  bool unreadable = false;
+  bool found = false;
+  for (std::size_t i = 0; i < options.folders.size(); ++i) {
+    if (const std::string problem = FolderProblem(absolute[i]); !problem.empty()) {
+      Complain(options.folders[i], problem);
+      unreadable = true;
+      continue;
+    }
+    zelvor::drawing::PageView page(absolute[i], i);
+    zelvor::Checker checker(page, zelvor::CheckerEnvironment{});
+    checker.FolderLoad();
+    checker.TestCommand();
+    Print(page.Section());
+    found = found || checker.errors || (options.strict && checker.warnings);
+  }
+  Print(zelvor::drawing::PageTail());
+  if (!FlushReport()) return 2;
+  if (unreadable) return 2;
+  return found ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +210,7 @@ int main(int argc, char** argv) {
     absolute.push_back(zelvor::AbsoluteFolderPath(folder, cwd));
   }
   if (options.watch) return Watch(options, absolute, colour);
+  if (options.format == OutputFormat::kHtml) return WritePage(options, absolute);
 
   bool unreadable = false;
   bool found = false;

@@ -17,6 +17,7 @@ std::optional<OutputFormat> ParseOutputFormat(const std::string& word) {
   if (word == "gcc") return OutputFormat::kGcc;
   if (word == "json") return OutputFormat::kJson;
   if (word == "github") return OutputFormat::kGithub;
+  if (word == "html") return OutputFormat::kHtml;
   return std::nullopt;
 }
 
@@ -74,13 +75,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.colour = *mode;
     } else if (IsOption(arg, "--format")) {
       std::string word;
-      if (!TakeValue(args, i, "--format", "report, gcc, json or github", word, parsed.error)) {
+      if (!TakeValue(args, i, "--format", "report, gcc, json, github or html", word, parsed.error)) {
         return parsed;
       }
       const auto format = ParseOutputFormat(word);
       if (!format) {
         parsed.error =
-            "invalid value '" + word + "' for '--format': use report, gcc, json or github";
+            "invalid value '" + word + "' for '--format': use report, gcc, json, github or html";
         return parsed;
       }
       o.format = *format;
@@ -90,6 +91,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     }
   }
   if (!o.help && !o.version && o.folders.empty()) parsed.error = "no folder given";
+  // A page is whole only once every folder is in it.
+  if (o.watch && o.format == OutputFormat::kHtml) parsed.error = "--watch cannot write html";
   return parsed;
 }
 
@@ -122,6 +125,8 @@ std::string UsageText() {
          "                             then a count of errors and warnings per folder\n"
          "                     json    one JSON document per folder, on one line\n"
          "                     github  GitHub Actions annotations (::error file=...)\n"
+         "                     html    one HTML page with the findings and every map\n"
+         "                             drawn, to open in a browser\n"
          "  --color=WHEN     colour the report and gcc formats: auto (the default:\n"
          "                   only on a terminal; FORCE_COLOR forces it, else NO_COLOR\n"
          "                   turns it off), always or never\n"
