@@ -75,7 +75,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.colour = *mode;
     } else if (IsOption(arg, "--format")) {
       std::string word;
-      if (!TakeValue(args, i, "--format", "report, gcc, json, github or html", word, parsed.error)) {
+      if (!TakeValue(args, i, "--format", "report, gcc, json, github or html", word,
+                     parsed.error)) {
         return parsed;
       }
       const auto format = ParseOutputFormat(word);

@@ -30,7 +30,8 @@ svg.map text.key{text-anchor:start;font-size:10px;fill:#444}
 .exit.one-way{stroke:#0000FF;marker-end:url(#arrow)}
 .exit.dangling{stroke:#FF0000;stroke-width:3;stroke-dasharray:none;marker-end:url(#dead-end)}
 .legend span{margin-right:1.5em}
-table.world{border-collapse:collapse}table.world td,table.world th{border:1px solid #ccc;padding:.2em .6em;text-align:left}
+table.world{border-collapse:collapse}
+table.world td,table.world th{border:1px solid #ccc;padding:.2em .6em;text-align:left}
 )";
 
 constexpr std::string_view kMarkers =

@@ -310,15 +310,18 @@ MapLayout LayOutMap(std::size_t roomCount, std::span<const LayoutExit> exits,
   if (!grid.unlinked.empty()) plans.push_back(UnlinkedPanel(grid.unlinked));
 
   // Shelves of panels, a column of cells between panels and a row between
-  // shelves, about as wide as the whole is tall.
+  // shelves: the first two side by side, the whole a little wider than tall
+  // in cells (a page scrolls down more easily than across).
   long long area = 0;
   int widest = 1;
   for (const PanelPlan& p : plans) {
     area += static_cast<long long>(p.columns + 1) * (p.rows + 1);
     widest = std::max(widest, p.columns);
   }
-  const int shelfWidth =
-      std::max(widest, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(area)))));
+  int firstTwo = 0;
+  for (std::size_t i = 0; i < plans.size() && i < 2; ++i) firstTwo += plans[i].columns + 1;
+  const int shelfWidth = std::max(
+      {widest, firstTwo, static_cast<int>(std::ceil(1.5 * std::sqrt(static_cast<double>(area))))});
   MapLayout layout;
   layout.centres.resize(roomCount);
   int x = 0, y = 0, shelfRows = 0, columns = 0;
