@@ -44,6 +44,9 @@ constexpr std::string_view kMarkers =
     "markerUnits=\"userSpaceOnUse\"><circle r=\"5\" fill=\"#FF0000\"/></marker>"
     "</defs></svg>";
 
+// Room ids of a map's drawing start with its section's id and a hyphen.
+std::string RoomPrefix(std::string_view anchor) { return std::string(anchor) + "-"; }
+
 std::string_view SeverityWord(Severity severity) {
   return severity == Severity::kError ? "Error" : "Warning";
 }
@@ -63,7 +66,7 @@ void AppendFinding(std::string& out, const MapFinding& f, std::string_view ancho
   AppendEscaped(out, Trimmed(f.message));
   if (f.location) {
     if (const auto found = rooms.find(*f.location); found != rooms.end()) {
-      out.append(" (<a href=\"#").append(RoomAnchor(anchor, found->second)).append("\">room ");
+      out.append(" (<a href=\"#").append(RoomAnchor(RoomPrefix(anchor), found->second)).append("\">room ");
       AppendEscaped(out, *f.location);
       out.append("</a>)");
     }
@@ -174,9 +177,7 @@ void AppendMapSection(std::string& out, const MapModel& map, std::string_view an
     out.append("<p>No named location to draw.</p>\n");
   } else {
     out.append("<div class=\"drawing\">");
-    std::string prefix(anchor);
-    prefix.push_back('-');
-    AppendMapSvg(out, map, prefix);
+    AppendMapSvg(out, map, RoomPrefix(anchor));
     out.append("</div>\n");
   }
   out.append("</section>\n");
