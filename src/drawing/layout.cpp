@@ -238,26 +238,33 @@ void DropRepeats(std::vector<Point>& route) {
   route.erase(std::unique(route.begin(), route.end()), route.end());
 }
 
-// Along the gaps: out of the from box towards the exit's direction, to the
-// gap left of the target's column, to the gap below its row, and up into the
-// target's box from below.
+// Along the gaps between cells: out of the from box towards the exit's
+// direction into the nearest gap, along the gaps to the one beside the
+// target's box that faces the from room, and into the target's box from it.
 std::vector<Point> RoutedLine(Point from, Point to, Direction d, int lane) {
   const Point s = Step(d);
+  // The target is entered from below when it stands higher, else from above.
+  const int entrySide = to.y < from.y ? 1 : -1;
+  const int entryGap = to.y + entrySide * kCellHeight / 2 + lane;
+  const int entryX = to.x + lane;
+  // The column gap beside the target on the from room's side.
+  const int besideTarget = to.x + (from.x < to.x ? -1 : 1) * kCellWidth / 2 + lane;
   std::vector<Point> route;
-  const int belowTarget = to.y + kCellHeight / 2 + lane;
-  const int leftOfTarget = to.x - kCellWidth / 2 + lane;
   if (s.y == 0 && s.x != 0) {
     const int gap = from.x + s.x * kCellWidth / 2 + lane;
     route = {{from.x + s.x * kBoxWidth / 2, from.y + lane}, {gap, from.y + lane},
-             {gap, belowTarget}};
+             {gap, entryGap}};
   } else {
     const int side = s.y < 0 || d == kUp || d == kIn ? -1 : 1;
     const int gap = from.y + side * kCellHeight / 2 + lane;
-    route = {{from.x + lane, from.y + side * kBoxHeight / 2}, {from.x + lane, gap},
-             {leftOfTarget, gap}, {leftOfTarget, belowTarget}};
+    route = {{from.x + lane, from.y + side * kBoxHeight / 2}, {from.x + lane, gap}};
+    if (gap != entryGap) {
+      route.push_back({besideTarget, gap});
+      route.push_back({besideTarget, entryGap});
+    }
   }
-  route.push_back({to.x + lane, belowTarget});
-  route.push_back({to.x + lane, to.y + kBoxHeight / 2});
+  route.push_back({entryX, entryGap});
+  route.push_back({entryX, to.y + entrySide * kBoxHeight / 2});
   DropRepeats(route);
   return route;
 }
