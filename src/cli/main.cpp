@@ -168,11 +168,11 @@ int WritePage(const CheckOptions& options, const std::vector<std::string>& absol
       unreadable = true;
       continue;
     }
-    zelvor::drawing::PageView page(absolute[i], i);
+    zelvor::drawing::PageView page(stdout, absolute[i], i);
     zelvor::Checker checker(page, zelvor::CheckerEnvironment{});
     checker.FolderLoad();
     checker.TestCommand();
-    Print(page.Section());
+    page.Finish();
     found = found || checker.errors || (options.strict && checker.warnings);
   }
   Print(zelvor::drawing::PageTail());

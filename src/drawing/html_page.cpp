@@ -11,6 +11,8 @@ namespace {
 // Colours as the report shows them: errors 0xFF0000, warnings 0x0000FF.
 constexpr std::string_view kStyle = R"(
 body{font:14px/1.4 sans-serif;margin:1em 2em;color:#222;background:#fff}
+section.folder{display:flex;flex-direction:column}
+section.folder>h2{order:-2}section.folder>.summary{order:-1}
 h1{font-size:1.5em}h2{font-size:1.25em;margin-top:2em}h3{font-size:1.1em;margin:1.5em 0 .3em}
 .verdict{color:#400040;font-weight:bold}.file{color:#555;font-weight:normal}
 .error,.nowhere{color:#FF0000}.warning{color:#0000FF}.rule{font-family:monospace}
@@ -19,16 +21,16 @@ svg.map text{font:12px sans-serif;text-anchor:middle;fill:#222}
 svg.map .panel{fill:#f0f0f0;stroke:#ddd}
 svg.map text.panel-label{text-anchor:start;font-weight:bold;fill:#666}
 svg.map text.key{text-anchor:start;font-size:10px;fill:#444}
-.room rect{fill:#fff;stroke:#333;stroke-width:1.5;rx:5px}
-.room.launch rect{fill:#fff3b0}
-.room.has-warning rect{stroke:#0000FF;stroke-width:3}
-.room.has-error rect{stroke:#FF0000;stroke-width:3}
-.room:target rect{fill:#dff}
-.exit{fill:none;stroke:#555;stroke-width:2}
-.exit.routed{stroke-width:1.5}
-.exit.level{stroke-dasharray:5 3}
-.exit.one-way{stroke:#0000FF;marker-end:url(#arrow)}
-.exit.dangling{stroke:#FF0000;stroke-width:3;stroke-dasharray:none;marker-end:url(#dead-end)}
+g[data-location] rect{fill:#fff;stroke:#333;stroke-width:1.5;rx:5px}
+g.launch rect{fill:#fff3b0}
+g.has-warning rect{stroke:#0000FF;stroke-width:3}
+g.has-error rect{stroke:#FF0000;stroke-width:3}
+g:target rect{fill:#dff}
+path[data-from]{fill:none;stroke:#555;stroke-width:2}
+path.routed{stroke-width:1.5}
+path.level{stroke-dasharray:5 3}
+path.one-way{stroke:#0000FF;marker-end:url(#arrow)}
+path.dangling{stroke:#FF0000;stroke-width:3;stroke-dasharray:none;marker-end:url(#dead-end)}
 .legend span{margin-right:1.5em}
 table.world{border-collapse:collapse}
 table.world td,table.world th{border:1px solid #ccc;padding:.2em .6em;text-align:left}
@@ -56,20 +58,18 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-void AppendFinding(std::string& out, const MapFinding& f, std::string_view anchor,
-                   const std::unordered_map<std::string_view, std::size_t>& rooms) {
+void AppendFinding(std::string& out, const MapFinding& f, std::string_view anchor) {
   const bool error = f.severity == Severity::kError;
   out.append(error ? "<li class=\"error\">" : "<li class=\"warning\">");
   out.append(SeverityWord(f.severity)).append(" <span class=\"rule\">");
   out.append(Rule(f.rule).id).append("</span> line ").append(std::to_string(f.line));
   out.append(": ");
   AppendEscaped(out, Trimmed(f.message));
-  if (f.location) {
-    if (const auto found = rooms.find(*f.location); found != rooms.end()) {
-      out.append(" (<a href=\"#").append(RoomAnchor(RoomPrefix(anchor), found->second)).append("\">room ");
-      AppendEscaped(out, *f.location);
-      out.append("</a>)");
-    }
+  if (f.location && f.room) {
+    out.append(" (<a href=\"#").append(RoomAnchor(RoomPrefix(anchor), *f.room));
+    out.append("\">room ");
+    AppendEscaped(out, *f.location);
+    out.append("</a>)");
   }
   out.append("</li>\n");
 }
@@ -164,13 +164,11 @@ void AppendMapSection(std::string& out, const MapModel& map, std::string_view an
   out.append(" <span class=\"file\">");
   AppendEscaped(out, map.fileName);
   out.append("</span></h3>\n");
-  std::unordered_map<std::string_view, std::size_t> rooms;
-  for (std::size_t k = 0; k < map.rooms.size(); ++k) rooms.emplace(map.rooms[k].number, k);
   if (map.findings.empty()) {
     out.append("<p>No findings.</p>\n");
   } else {
     out.append("<ul class=\"findings\">\n");
-    for (const MapFinding& f : map.findings) AppendFinding(out, f, anchor, rooms);
+    for (const MapFinding& f : map.findings) AppendFinding(out, f, anchor);
     out.append("</ul>\n");
   }
   if (map.rooms.empty()) {
@@ -197,17 +195,23 @@ WorldEntry WorldEntryOf(const MapModel& map, std::string anchor) {
     }
   }
   if (map.spaceMap) {
-    for (const MapRoom& room : map.rooms) entry.locations.emplace_back(room.number, room.name);
+    for (const MapRoom& room : map.rooms) {
+      entry.locations.emplace_back(std::string(room.number), std::string(room.name));
+    }
   }
   return entry;
 }
 
-std::string FolderSection(std::string_view workingDirectory, std::string_view verdict,
-                          bool errors, const std::vector<WorldEntry>& world,
-                          std::string_view mapSections) {
+std::string FolderHead(std::string_view workingDirectory) {
   std::string out = "<section class=\"folder\">\n<h2>Working directory: ";
   AppendEscaped(out, workingDirectory);
-  out.append("</h2>\n<p class=\"verdict");
+  out.append("</h2>\n");
+  return out;
+}
+
+std::string FolderTail(std::string_view verdict, bool errors,
+                       const std::vector<WorldEntry>& world) {
+  std::string out = "<div class=\"summary\">\n<p class=\"verdict";
   out.append(errors ? " error\">" : "\">");
   AppendEscaped(out, verdict);
   out.append("</p>\n");
@@ -220,8 +224,7 @@ std::string FolderSection(std::string_view workingDirectory, std::string_view ve
     out.append("</p></nav>\n");
   }
   AppendWorld(out, world);
-  out.append(mapSections);
-  out.append("</section>\n");
+  out.append("</div>\n</section>\n");
   return out;
 }
 

@@ -33,10 +33,11 @@ std::string PageTail();
 void AppendMapSection(std::string& out, const MapModel& map, std::string_view anchor);
 WorldEntry WorldEntryOf(const MapModel& map, std::string anchor);
 
-// A folder's section around its maps' sections (mapSections, in test order).
-// verdict: the report's closing words.
-std::string FolderSection(std::string_view workingDirectory, std::string_view verdict,
-                          bool errors, const std::vector<WorldEntry>& world,
-                          std::string_view mapSections);
+// A folder's section is written as its run goes: its head, then its maps'
+// sections in test order, then its tail: the verdict (the report's closing
+// words) and the world view, which the page shows above the maps.
+std::string FolderHead(std::string_view workingDirectory);
+std::string FolderTail(std::string_view verdict, bool errors,
+                       const std::vector<WorldEntry>& world);
 
 }  // namespace zelvor::drawing

@@ -1,5 +1,7 @@
 #include "drawing/html_text.h"
 
+#include <array>
+
 namespace zelvor::drawing {
 namespace {
 
@@ -35,10 +37,28 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
   return length;
 }
 
+// Which bytes are copied as they are: printable ASCII but the markup ones.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = true;
+  for (const char c : {'&', '<', '>', '"', '\''}) plain[static_cast<unsigned char>(c)] = false;
+  return plain;
+}();
+
+bool IsPlain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
+
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
+    // Runs of plain characters (most of any map's text) in one append.
+    std::size_t plain = i;
+    while (plain < text.size() && IsPlain(text[plain])) ++plain;
+    if (plain > i) {
+      out.append(text.substr(i, plain - i));
+      i = plain;
+      if (i == text.size()) break;
+    }
     const char c = text[i];
     const std::size_t length = SequenceLength(text, i);
     if (length == 0) {

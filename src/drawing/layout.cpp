@@ -1,9 +1,9 @@
 #include "drawing/layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <queue>
 #include <unordered_map>
 #include <utility>
 
@@ -43,6 +43,54 @@ Direction Opposite(Direction d) {
 
 bool IsCompass(Direction d) { return d < kUp; }
 
+// The cells taken on the level being placed: open addressing with linear
+// probing, kept at most half full.
+class CellSet {
+ public:
+  bool Contains(Point cell) const {
+    if (slots_.empty()) return false;
+    for (std::size_t s = Slot(cell);; s = (s + 1) & (slots_.size() - 1)) {
+      if (!slots_[s].used) return false;
+      if (slots_[s].cell == cell) return true;
+    }
+  }
+  void Insert(Point cell) {
+    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    Put(cell);
+    ++size_;
+  }
+  void Clear() {
+    slots_.clear();
+    size_ = 0;
+  }
+
+ private:
+  struct Entry {
+    Point cell;
+    bool used = false;
+  };
+  std::size_t Slot(Point cell) const {
+    return static_cast<std::size_t>((CellKey(cell) * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  void Put(Point cell) {
+    std::size_t s = Slot(cell);
+    while (slots_[s].used) s = (s + 1) & (slots_.size() - 1);
+    slots_[s] = {cell, true};
+  }
+  void Grow() {
+    std::vector<Entry> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Entry{});
+    shift_ = 64;
+    for (std::size_t n = slots_.size(); n > 1; n >>= 1) --shift_;
+    for (const Entry& e : old) {
+      if (e.used) Put(e.cell);
+    }
+  }
+  std::vector<Entry> slots_;
+  std::size_t size_ = 0;
+  unsigned shift_ = 64;
+};
+
 // The rooms' cells, level by level, and which level each room is on.
 struct Grid {
   std::vector<Point> cells;
@@ -60,9 +108,11 @@ class Placer {
     grid_.cells.resize(roomCount);
     grid_.level.resize(roomCount, 0);
     // Which room each exit leads to, by room and direction: for the way back.
-    std::unordered_map<std::uint64_t, std::size_t> targets;
+    constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+    std::vector<std::array<std::size_t, kDirectionCount>> targets(roomCount);
+    for (auto& t : targets) t.fill(kNowhere);
     for (const LayoutExit& e : exits) {
-      if (e.to) targets.emplace(e.from * kDirectionCount + e.direction, *e.to);
+      if (e.to) targets[e.from][e.direction] = *e.to;
     }
     for (const LayoutExit& e : exits) {
       if (!e.to || *e.to == e.from) continue;
@@ -71,9 +121,8 @@ class Placer {
         other_[*e.to].push_back(e.from);
         continue;
       }
-      const auto back = targets.find(*e.to * kDirectionCount + Opposite(e.direction));
       const int weight =
-          back != targets.end() && back->second == e.from ? kConfirmedWeight : kLoneWeight;
+          targets[*e.to][Opposite(e.direction)] == e.from ? kConfirmedWeight : kLoneWeight;
       const Point s = Step(e.direction);
       compass_[e.from].push_back({*e.to, s, weight});
       compass_[*e.to].push_back({e.from, {-s.x, -s.y}, weight});
@@ -118,64 +167,82 @@ class Placer {
   void PlaceLevel(std::size_t seed, std::vector<std::size_t>& order) {
     const std::size_t level = grid_.levels.size();
     grid_.levels.emplace_back();
-    occupied_.clear();
-    // Most votes first; among equals, the room queued first.
-    using Entry = std::pair<int, std::int64_t>;  // votes, -(queue order)
-    std::priority_queue<std::pair<Entry, std::size_t>> queue;
-    std::int64_t queued = 0;
+    occupied_.Clear();
+    searched_.clear();
+    // Most votes first; among equals, the room queued first. Votes are small
+    // integers, so a queue per vote count does what a heap would, in
+    // constant time; entries left behind by a later vote are passed over.
+    queues_.clear();
+    std::size_t top = 0;
     const auto put = [&](std::size_t room, Point cell) {
       placed_[room] = true;
       grid_.cells[room] = cell;
       grid_.level[room] = level;
       grid_.levels[level].push_back(room);
       order.push_back(room);
-      occupied_.emplace(CellKey(cell), room);
+      occupied_.Insert(cell);
       for (const Neighbour& nb : compass_[room]) {
         if (placed_[nb.room]) continue;
         votes_[nb.room] += nb.weight;
-        queue.push({{votes_[nb.room], -queued++}, nb.room});
+        const auto votes = static_cast<std::size_t>(votes_[nb.room]);
+        if (votes >= queues_.size()) queues_.resize(votes + 1);
+        queues_[votes].rooms.push_back(nb.room);
+        top = std::max(top, votes);
       }
     };
     put(seed, {0, 0});
-    while (!queue.empty()) {
-      const auto [entry, room] = queue.top();
-      queue.pop();
-      if (placed_[room] || entry.first != votes_[room]) continue;
+    for (;;) {
+      while (top > 0 && queues_[top].next == queues_[top].rooms.size()) --top;
+      if (top == 0) break;
+      VoteQueue& queue = queues_[top];
+      const std::size_t room = queue.rooms[queue.next++];
+      if (placed_[room] || static_cast<std::size_t>(votes_[room]) != top) continue;
       put(room, ChooseCell(room));
     }
   }
 
-  // The free cell most of the placed neighbours' exits put room in; when
-  // all of those are taken, the free cell nearest the best of them.
-  Point ChooseCell(std::size_t room) const {
-    std::vector<std::pair<Point, int>> candidates;
+  // The free cell most of the placed neighbours' exits put room in (the
+  // first such among equals); when all of those are taken, the free cell
+  // nearest the best of them.
+  Point ChooseCell(std::size_t room) {
+    candidates_.clear();
     for (const Neighbour& nb : compass_[room]) {
       if (!placed_[nb.room]) continue;
       const Point at = grid_.cells[nb.room];
       const Point cell{at.x - nb.step.x, at.y - nb.step.y};
-      auto found = std::find_if(candidates.begin(), candidates.end(),
+      auto found = std::find_if(candidates_.begin(), candidates_.end(),
                                 [&](const auto& c) { return c.first == cell; });
-      if (found == candidates.end()) {
-        candidates.emplace_back(cell, nb.weight);
+      if (found == candidates_.end()) {
+        candidates_.emplace_back(cell, nb.weight);
       } else {
         found->second += nb.weight;
       }
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
-    for (const auto& [cell, weight] : candidates) {
-      if (!occupied_.contains(CellKey(cell))) return cell;
+    const std::pair<Point, int>* best = nullptr;
+    const std::pair<Point, int>* bestFree = nullptr;
+    for (const auto& candidate : candidates_) {
+      if (best == nullptr || candidate.second > best->second) best = &candidate;
+      if ((bestFree == nullptr || candidate.second > bestFree->second) &&
+          !occupied_.Contains(candidate.first)) {
+        bestFree = &candidate;
+      }
     }
-    return NearestFree(candidates.front().first);
+    if (bestFree != nullptr) return bestFree->first;
+    return NearestFree(best->first);
   }
 
-  Point NearestFree(Point centre) const {
-    for (int r = 1;; ++r) {
+  // Cells are never freed, so a search round a centre goes on at the ring
+  // where the last one round it stopped: many rooms pushed off the same cell
+  // (a hub with hundreds of exits north) cost one sweep, not one each.
+  Point NearestFree(Point centre) {
+    int& start = searched_[CellKey(centre)];
+    for (int r = std::max(start, 1);; ++r) {
+      start = r;
       for (int dy = -r; dy <= r; ++dy) {
         for (int dx = -r; dx <= r; ++dx) {
           if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
           const Point cell{centre.x + dx, centre.y + dy};
-          if (!occupied_.contains(CellKey(cell))) return cell;
+          if (!occupied_.Contains(cell)) return cell;
         }
       }
     }
@@ -185,7 +252,14 @@ class Placer {
   std::vector<std::vector<std::size_t>> other_;  // linked by up, down, in or out
   std::vector<bool> placed_;
   std::vector<int> votes_;
-  std::unordered_map<std::uint64_t, std::size_t> occupied_;  // of the level being placed
+  CellSet occupied_;  // of the level being placed
+  struct VoteQueue {
+    std::vector<std::size_t> rooms;
+    std::size_t next = 0;  // the first not taken yet
+  };
+  std::vector<VoteQueue> queues_;  // PlaceLevel's, by vote count
+  std::vector<std::pair<Point, int>> candidates_;  // ChooseCell's, kept for their capacity
+  std::unordered_map<std::uint64_t, int> searched_;  // NearestFree's ring, by centre
   Grid grid_;
 };
 

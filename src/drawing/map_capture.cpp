@@ -16,12 +16,18 @@ MapModel CaptureMap(const Checker& checker, std::vector<MapFinding> findings) {
   map.spaceMap = Lowercase(map.fileName) == "space.loc";
   map.launch = checker.LandingPad;
   if (!map.spaceMap) {
-    map.orbitMap = std::string(NthField(checker.Orbit, '.', 2));
-    map.orbitNumber = std::string(NthField(checker.Orbit, '.', 3));
+    map.orbitMap = NthField(checker.Orbit, '.', 2);
+    map.orbitNumber = NthField(checker.Orbit, '.', 3);
   }
   map.findings = std::move(findings);
-
+  // Room k is the k-th named location: RoomName's entry k.
   const RoomTable& names = checker.RoomName;
+  for (MapFinding& f : map.findings) {
+    if (!f.location) continue;
+    if (const std::size_t k = names.Lookup(*f.location); k != RoomTable::kNone) f.room = k;
+  }
+  if (const std::size_t k = names.Lookup(map.launch); k != RoomTable::kNone) map.launchRoom = k;
+
   const RoomTable& exits = checker.RoomExits;
   ExitIndex index;
   map.rooms.resize(names.Count());
@@ -35,18 +41,19 @@ MapModel CaptureMap(const Checker& checker, std::vector<MapFinding> findings) {
     const std::size_t entry = exits.Lookup(room.number);
     // The link rule reads no exits from an empty exits text.
     if (entry == RoomTable::kNone || exits.ValueAt(entry).empty()) continue;
-    const ExitTargets targets = index.At(exits, entry);
+    const ExitTargets& targets = index.At(exits, entry);
     for (std::size_t d = 0; d < kDirectionCount; ++d) {
       const std::string_view target = targets[d];
       if (target.empty()) continue;
       MapExit exit;
       exit.direction = static_cast<Direction>(d);
-      exit.target = std::string(target);
-      if (!checker.LocationExists(target)) {
+      exit.target = target;
+      // For a target that is not empty, Checker::LocationExists is this lookup.
+      if (const std::size_t t = names.Lookup(target); t == RoomTable::kNone) {
         exit.kind = ExitKind::kDangling;
       } else {
-        exit.targetRoom = names.IndexOf(target);
-        if (IsOneWayExit(names, exits, index, room.number, exit.direction)) {
+        exit.targetRoom = t;
+        if (IsOneWayExit(names, exits, index, room.number, exit.direction, target)) {
           exit.kind = ExitKind::kOneWay;
         }
       }

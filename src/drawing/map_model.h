@@ -1,10 +1,12 @@
-// What the page shows of one tested map: copied out of the checker while its
-// room tables exist, so that the page can be written after they are gone.
+// What the page shows of one tested map, read out of the checker while its
+// header values and room tables exist. The texts are views into those: the
+// model is drawn at once (CheckerView::FileTested), never kept.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/exit_targets.h"
@@ -17,16 +19,16 @@ enum class ExitKind { kTwoWay, kOneWay, kDangling };
 
 struct MapExit {
   Direction direction = kNorth;
-  std::string target;  // as the exits text writes it
+  std::string_view target;  // as the exits text writes it
   ExitKind kind = ExitKind::kTwoWay;
   // The target's index in MapModel::rooms; none for a dangling exit.
   std::optional<std::size_t> targetRoom;
 };
 
 struct MapRoom {
-  std::string number;
-  std::string name;
-  std::string description;  // its lines joined by carriage returns
+  std::string_view number;
+  std::string_view name;
+  std::string_view description;  // its lines joined by carriage returns
   std::vector<MapExit> exits;  // in direction order
 };
 
@@ -36,15 +38,17 @@ struct MapFinding {
   std::string message;  // as reported, leading blanks included
   std::size_t line = 1;
   std::optional<std::string> location;
+  std::optional<std::size_t> room;  // the location's index in MapModel::rooms, when named
 };
 
 struct MapModel {
-  std::string fileName;
-  std::string title;  // as parsed; empty when the map has none
+  std::string_view fileName;
+  std::string_view title;  // as parsed; empty when the map has none
   bool spaceMap = false;
-  std::string launch;       // the launch location number as written
-  std::string orbitMap;     // the orbit reference's map title and location
-  std::string orbitNumber;  // (empty for the space map)
+  std::string_view launch;  // the launch location number as written
+  std::optional<std::size_t> launchRoom;  // its index in rooms, when it names one
+  std::string_view orbitMap;     // the orbit reference's map title and location
+  std::string_view orbitNumber;  // (empty for the space map)
   std::vector<MapRoom> rooms;  // the named locations, in the order they were named
   std::vector<MapFinding> findings;
 };

@@ -7,9 +7,14 @@
 
 namespace zelvor::drawing {
 
-PageView::PageView(std::string workingDirectory, std::size_t folderIndex)
-    : folder_(std::move(workingDirectory)),
-      anchorPrefix_("f" + std::to_string(folderIndex) + "-") {}
+PageView::PageView(std::FILE* out, std::string workingDirectory, std::size_t folderIndex)
+    : out_(out),
+      folder_(std::move(workingDirectory)),
+      anchorPrefix_(std::string("f").append(std::to_string(folderIndex)).append("-")) {
+  Write(FolderHead(folder_));
+}
+
+void PageView::Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
 
 void PageView::AppendReport(std::string_view text, Rgb colour) {
   length_ += text.size();
@@ -38,15 +43,18 @@ void PageView::Finding(const FindingRecord& f) {
 void PageView::FileTested(const Checker& checker) {
   const MapModel map = CaptureMap(checker, std::move(findings_));
   findings_.clear();
-  std::string anchor = anchorPrefix_ + std::to_string(world_.size());
-  AppendMapSection(maps_, map, anchor);
+  std::string anchor = anchorPrefix_;
+  anchor.append(std::to_string(world_.size()));
+  section_.clear();
+  AppendMapSection(section_, map, anchor);
+  Write(section_);
   world_.push_back(WorldEntryOf(map, std::move(anchor)));
 }
 
-std::string PageView::Section() const {
+void PageView::Finish() {
   std::string_view verdict = verdict_;
   while (!verdict.empty() && verdict.front() == ' ') verdict.remove_prefix(1);
-  return FolderSection(folder_, verdict, errors_, world_, maps_);
+  Write(FolderTail(verdict, errors_, world_));
 }
 
 }  // namespace zelvor::drawing

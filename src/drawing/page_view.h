@@ -1,8 +1,10 @@
 // The view of a folder run for the HTML page: it shows no report, collects
-// each file's findings, and draws each map as soon as it has been tested.
+// each file's findings, and writes each map's section, drawing included, as
+// soon as the map has been tested.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,9 +16,10 @@ namespace zelvor::drawing {
 
 class PageView final : public CheckerView {
  public:
-  // workingDirectory: what the folder chooser answers; folderIndex makes the
-  // page's ids unique when it shows several folders.
-  PageView(std::string workingDirectory, std::size_t folderIndex);
+  // Writes the folder's head to out. workingDirectory: what the folder
+  // chooser answers; folderIndex makes the page's ids unique when it shows
+  // several folders.
+  PageView(std::FILE* out, std::string workingDirectory, std::size_t folderIndex);
 
   std::size_t ReportLength() const override { return length_; }
   void AppendReport(std::string_view text, Rgb colour) override;
@@ -28,16 +31,19 @@ class PageView final : public CheckerView {
   void Finding(const FindingRecord& finding) override;
   void FileTested(const Checker& checker) override;
 
-  // The folder's section, once the run has ended.
-  std::string Section() const;
+  // Writes the rest of the folder's section, once the run has ended.
+  void Finish();
 
  private:
+  void Write(std::string_view text);
+
+  std::FILE* out_;
   std::string folder_;
   std::string anchorPrefix_;
   std::size_t length_ = 0;
   std::vector<MapFinding> findings_;  // of the file under test
   std::vector<WorldEntry> world_;
-  std::string maps_;     // the maps' sections so far
+  std::string section_;  // a map's section, written out at once
   std::string verdict_;  // the report's last words
   bool errors_ = false;
 };

@@ -1,6 +1,6 @@
 #include "drawing/svg_map.h"
 
-#include <unordered_map>
+#include <algorithm>
 #include <vector>
 
 #include "drawing/html_text.h"
@@ -20,14 +20,10 @@ void AppendInt(std::string& out, int value) { out.append(std::to_string(value));
 
 // The worst finding about each room: 2 an error, 1 a warning, 0 none.
 std::vector<int> RoomMarks(const MapModel& map) {
-  std::unordered_map<std::string_view, std::size_t> byNumber;
-  for (std::size_t k = 0; k < map.rooms.size(); ++k) byNumber.emplace(map.rooms[k].number, k);
   std::vector<int> marks(map.rooms.size(), 0);
   for (const MapFinding& f : map.findings) {
-    if (!f.location) continue;
-    const auto found = byNumber.find(*f.location);
-    if (found == byNumber.end()) continue;
-    int& mark = marks[found->second];
+    if (!f.room) continue;
+    int& mark = marks[*f.room];
     mark = std::max(mark, f.severity == Severity::kError ? 2 : 1);
   }
   return marks;
@@ -35,52 +31,77 @@ std::vector<int> RoomMarks(const MapModel& map) {
 
 void AppendRoom(std::string& out, const MapRoom& room, Point centre, bool launch, int mark,
                 std::string_view idPrefix, std::size_t k) {
-  out.append("<g class=\"room");
-  if (launch) out.append(" launch");
-  if (mark == 2) out.append(" has-error");
-  if (mark == 1) out.append(" has-warning");
-  out.append("\" id=\"").append(RoomAnchor(idPrefix, k)).append("\" data-location=\"");
+  out.append("<g");
+  if (launch || mark != 0) {
+    out.append(" class=\"");
+    if (launch) out.append(mark != 0 ? "launch " : "launch");
+    if (mark == 2) out.append("has-error");
+    if (mark == 1) out.append("has-warning");
+    out.push_back('"');
+  }
+  out.append(" id=\"").append(RoomAnchor(idPrefix, k)).append("\" data-location=\"");
   AppendEscaped(out, room.number);
   out.append("\" transform=\"translate(");
   AppendInt(out, centre.x);
   out.push_back(' ');
   AppendInt(out, centre.y);
   out.append(")\"><title>");
-  AppendEscaped(out, room.number);
-  out.append(": ");
-  AppendEscaped(out, room.name);
-  if (!room.description.empty()) {
-    out.push_back('\n');
-    AppendEscaped(out, room.description);
+  // The name in the box, whole in the tooltip when the box shows it cut.
+  const std::string shownName = Shortened(room.name, kNameCharacters);
+  if (shownName.size() != room.name.size()) {
+    AppendEscaped(out, room.name);
+    if (!room.description.empty()) out.push_back('\n');
   }
+  AppendEscaped(out, room.description);
   out.append("</title><rect x=\"-58\" y=\"-22\" width=\"116\" height=\"44\"/><text y=\"-5\">");
   if (launch) out.append("\xE2\x96\xB2 ");  // the launch mark
   AppendEscaped(out, Shortened(room.number, kNumberCharacters));
   out.append("</text><text y=\"13\">");
-  AppendEscaped(out, Shortened(room.name, kNameCharacters));
+  AppendEscaped(out, shownName);
   out.append("</text></g>");
 }
 
 void AppendExit(std::string& out, const MapRoom& room, const MapExit& exit,
                 const std::vector<Point>& route, bool straight) {
-  out.append("<path class=\"exit");
+  std::string classes;
   switch (exit.kind) {
-    case ExitKind::kDangling: out.append(" dangling"); break;
-    case ExitKind::kOneWay: out.append(" one-way"); break;
+    case ExitKind::kDangling: classes.append(" dangling"); break;
+    case ExitKind::kOneWay: classes.append(" one-way"); break;
     case ExitKind::kTwoWay: break;
   }
-  if (exit.direction >= kUp) out.append(" level");
-  if (!straight && exit.kind != ExitKind::kDangling) out.append(" routed");
-  out.append("\" data-from=\"");
+  if (exit.direction >= kUp) classes.append(" level");
+  if (!straight && exit.kind != ExitKind::kDangling) classes.append(" routed");
+  out.append("<path");
+  // Most exits are plain two-way lines: no class at all keeps the page small.
+  if (!classes.empty()) out.append(" class=\"").append(classes.substr(1)).append("\"");
+  out.append(" data-from=\"");
   AppendEscaped(out, room.number);
   out.append("\" data-dir=\"").append(kDirectionKeys[exit.direction]).append("\" data-to=\"");
   AppendEscaped(out, exit.target);
   out.append("\" d=\"");
+  // Relative steps after the first point: shorter, most being level or plumb.
   for (std::size_t i = 0; i < route.size(); ++i) {
-    out.push_back(i == 0 ? 'M' : 'L');
-    AppendInt(out, route[i].x);
-    out.push_back(' ');
-    AppendInt(out, route[i].y);
+    if (i == 0) {
+      out.push_back('M');
+      AppendInt(out, route[0].x);
+      out.push_back(' ');
+      AppendInt(out, route[0].y);
+      continue;
+    }
+    const int dx = route[i].x - route[i - 1].x;
+    const int dy = route[i].y - route[i - 1].y;
+    if (dy == 0) {
+      out.push_back('h');
+      AppendInt(out, dx);
+    } else if (dx == 0) {
+      out.push_back('v');
+      AppendInt(out, dy);
+    } else {
+      out.push_back('l');
+      AppendInt(out, dx);
+      out.push_back(' ');
+      AppendInt(out, dy);
+    }
   }
   out.append("\"/>");
   // Up, down, in and out are marked with their key where they leave.
@@ -102,21 +123,16 @@ std::string RoomAnchor(std::string_view idPrefix, std::size_t room) {
 }
 
 void AppendMapSvg(std::string& out, const MapModel& map, std::string_view idPrefix) {
-  std::unordered_map<std::string_view, std::size_t> byNumber;
   std::vector<LayoutExit> exits;
   std::vector<std::pair<std::size_t, std::size_t>> exitOf;  // room, exit in room
   for (std::size_t k = 0; k < map.rooms.size(); ++k) {
-    byNumber.emplace(map.rooms[k].number, k);
     for (std::size_t e = 0; e < map.rooms[k].exits.size(); ++e) {
       const MapExit& exit = map.rooms[k].exits[e];
       exits.push_back({k, exit.direction, exit.targetRoom});
       exitOf.emplace_back(k, e);
     }
   }
-  std::optional<std::size_t> launch;
-  if (const auto found = byNumber.find(map.launch); found != byNumber.end()) {
-    launch = found->second;
-  }
+  const std::optional<std::size_t> launch = map.launchRoom;
   const MapLayout layout = LayOutMap(map.rooms.size(), exits, launch);
 
   out.append("<svg class=\"map\" xmlns=\"http://www.w3.org/2000/svg\" width=\"");

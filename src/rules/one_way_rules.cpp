@@ -36,12 +36,8 @@ constexpr std::array<Direction, kDirectionCount> kBack = {
 }  // namespace
 
 bool IsOneWayExit(const RoomTable& names, const RoomTable& exits, ExitIndex& index,
-                  std::string_view room, Direction way) {
-  if (kBack[way] == kDirectionCount) return false;
-  const std::size_t entry = exits.Lookup(room);
-  if (entry == RoomTable::kNone) return false;
-  const std::string_view target = index.At(exits, entry)[way];
-  if (target.empty()) return false;
+                  std::string_view room, Direction way, std::string_view target) {
+  if (kBack[way] == kDirectionCount || target.empty()) return false;
   if (const std::size_t back = exits.Lookup(target); back != RoomTable::kNone) {
     return index.At(exits, back)[kBack[way]] != room;
   }
@@ -56,7 +52,7 @@ void Checker::TestMovements(std::string_view room) {
   const ExitTargets& targets = exitIndex_->At(RoomExits, entry);
   for (const MovementRow& row : kMovementRows) {
     if (targets[row.way].empty()) continue;
-    if (IsOneWayExit(RoomName, RoomExits, *exitIndex_, room, row.way)) {
+    if (IsOneWayExit(RoomName, RoomExits, *exitIndex_, room, row.way, targets[row.way])) {
       std::string message = "Location ";
       message.append(room).append(" '").append(row.name).append("' link is one way only");
       IssueWarning(message, ExitPlace(RuleId::kOneWayExit, room, kExitKeys[row.way]));

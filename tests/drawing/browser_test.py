@@ -62,8 +62,9 @@ MEASURE = """<script>
     for (const g of section.querySelectorAll('[data-location]')) {
       const rect = g.querySelector('rect');
       const r = rect.getBoundingClientRect();
-      out.rooms.push({file, location: g.dataset.location, cls: g.getAttribute('class'),
-                      box: [r.left + scrollX, r.top + scrollY, r.right + scrollX, r.bottom + scrollY],
+      out.rooms.push({file, location: g.dataset.location, cls: g.getAttribute('class') || '',
+                      box: [r.left + scrollX, r.top + scrollY,
+                            r.right + scrollX, r.bottom + scrollY],
                       stroke: getComputedStyle(rect).stroke});
     }
     for (const path of section.querySelectorAll('[data-from]')) {
@@ -74,7 +75,7 @@ MEASURE = """<script>
       points.push(point(path.getPointAtLength(length), m));
       const style = getComputedStyle(path);
       out.exits.push({file, from: path.dataset.from, dir: path.dataset.dir, to: path.dataset.to,
-                      cls: path.getAttribute('class'), points, stroke: style.stroke,
+                      cls: path.getAttribute('class') || '', points, stroke: style.stroke,
                       marker: style.markerEnd, dashes: style.strokeDasharray});
     }
   }
@@ -266,9 +267,9 @@ class BrowserTest(unittest.TestCase):
         for e in dangling:
             x, y = (round(c) for c in e["points"][-1])
             self.assertTrue(0 <= x < width and 0 <= y < height, (x, y))
-            red = sum(1 for dy in range(-4, 5) for dx in range(-4, 5)
-                      if 0 <= y + dy < height and 0 <= x + dx < width
-                      and (lambda p: p[0] > 200 and p[1] < 80 and p[2] < 80)(pixels[y + dy][x + dx]))
+            near = [pixels[y + dy][x + dx] for dy in range(-4, 5) for dx in range(-4, 5)
+                    if 0 <= y + dy < height and 0 <= x + dx < width]
+            red = sum(1 for r, g, b in near if r > 200 and g < 80 and b < 80)
             self.assertGreater(red, 20, (e["from"], e["dir"]))
 
 

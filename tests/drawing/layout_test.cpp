@@ -154,6 +154,17 @@ TEST(LayoutTest, RoomsWithoutExitsAndEmptyMapsStillLayOut) {
   EXPECT_EQ(FindFaults(layout, {}).overlaps, 0u);
 }
 
+TEST(LayoutTest, ThousandsOfRoomsWantingOneCellAllGetTheirOwn) {
+  // Every room's south leads to the hub: all of them want the cell above it.
+  constexpr std::size_t kRooms = 5000;
+  std::vector<LayoutExit> exits;
+  for (std::size_t k = 1; k < kRooms; ++k) exits.push_back({k, kSouth, 0});
+  const MapLayout layout = LayOutMap(kRooms, exits, 0);
+  const Faults faults = FindFaults(layout, {});
+  EXPECT_EQ(faults.overlaps, 0u);
+  EXPECT_EQ(layout.centres[1].y + kCellHeight, layout.centres[0].y);
+}
+
 // The measure of the layout on generated caves: of the compass exits that
 // are not bent, at least 99% point their way within 30 degrees; no rooms
 // overlap; no exit crosses a room box.

@@ -89,7 +89,8 @@ class PageTest(unittest.TestCase):
         moor = sections(doc)["moor.loc"]
         rooms = [g.get("data-location") for g in moor.iter() if g.get("data-location")]
         self.assertEqual(sorted(rooms), ["1", "2", "3", "4"])
-        exits = {(e.get("data-from"), e.get("data-dir"), e.get("data-to")): e.get("class").split()
+        exits = {(e.get("data-from"), e.get("data-dir"), e.get("data-to")):
+                 (e.get("class") or "").split()
                  for e in moor.iter() if e.get("data-from") is not None}
         self.assertEqual(set(exits), {("1", "n", "2"), ("1", "up", "4"), ("2", "s", "1"),
                                       ("2", "e", "3"), ("3", "w", "99"), ("3", "n", "2"),
@@ -123,7 +124,7 @@ class PageTest(unittest.TestCase):
         tooltip = text(next(room.iter(SVG + "title")))
         # The map reader blanks angle brackets out of names and descriptions;
         # the header keeps them.
-        self.assertIn("Bad\ufffdName  i", tooltip)
+        self.assertIn("Bad\ufffdName  i", [text(t) for t in room.iter(SVG + "text")])
         self.assertIn(" b bold /b  &amp; \ufffd[31m", tooltip)
         self.assertIn("<script>alert(1)</script>", text(section.find("h3")))
 
