@@ -1,6 +1,8 @@
 #include "drawing/svg_map.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <vector>
 
 #include "drawing/html_text.h"
@@ -16,7 +18,11 @@ constexpr std::size_t kNumberCharacters = 12;
 constexpr std::string_view kDirectionKeys[kDirectionCount] = {
     "n", "ne", "e", "se", "s", "sw", "w", "nw", "up", "down", "in", "out"};
 
-void AppendInt(std::string& out, int value) { out.append(std::to_string(value)); }
+void AppendInt(std::string& out, int value) {
+  std::array<char, 16> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  out.append(digits.data(), end);
+}
 
 // The worst finding about each room: 2 an error, 1 a warning, 0 none.
 std::vector<int> RoomMarks(const MapModel& map) {
