@@ -103,6 +103,9 @@ TEST(Options, FormatStrictAndWatch) {
       {{"--formats=gcc", "w"}, OutputFormat::kReport, false, false,
        "unknown option '--formats=gcc'"},
       {{"--", "--watch"}, OutputFormat::kReport, false, false, ""},
+      {{"--format=html", "--strict", "w"}, OutputFormat::kHtml, true, false, ""},
+      {{"--watch", "--format=html", "w"}, OutputFormat::kHtml, false, true,
+       "--watch cannot write html"},
   };
   for (const Case& c : cases) {
     const ParsedOptions parsed = ParseOptions(c.args);
