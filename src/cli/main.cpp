@@ -8,17 +8,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/finding_writers.h"
 #include "cli/folder_watch.h"
+#include "cli/format_writers.h"
 #include "cli/options.h"
 #include "cli/terminal_report.h"
 #include "core/checker.h"
 #include "core/version.h"
 #include "drawing/html_page.h"
 #include "drawing/page_view.h"
+#include "findings/output_text.h"
+#include "findings/rule_docs.h"
+#include "findings/unreadable_map.h"
+#include "findings/visible_text.h"
+#include "findings/writer_view.h"
 #include "workdir/file_access.h"
 
 namespace {
@@ -54,9 +61,22 @@ std::string FolderProblem(const std::string& folder) {
   return {};
 }
 
-void Complain(const std::string& folder, const std::string& problem) {
+// Names are shown with their control characters visible, so that a name
+// can neither drive the terminal nor forge a line.
+void Complain(const std::string& name, const std::string& problem) {
   std::fflush(stdout);
-  std::fprintf(stderr, "zelvor-check: %s: %s\n", folder.c_str(), problem.c_str());
+  std::fprintf(stderr, "zelvor-check: %s: %s\n", zelvor::VisibleControls(name).c_str(),
+               problem.c_str());
+}
+
+// The location files the load passed over, one message each; true when
+// there were any.
+bool ComplainUnreadable(const std::string& folder,
+                        const std::vector<zelvor::UnreadableMap>& unreadable) {
+  for (const zelvor::UnreadableMap& map : unreadable) {
+    Complain(zelvor::FilePathIn(folder, map.name), "cannot read: " + map.reason);
+  }
+  return !unreadable.empty();
 }
 
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
@@ -65,55 +85,76 @@ struct FolderOutcome {
   bool checked = false;  // false: the folder could not be read
   bool errors = false;
   bool warnings = false;
+  bool unreadableMaps = false;  // location files were passed over
+};
+
+// How the report is written: colour escapes, and control characters from
+// maps and names made visible (to a terminal, or with colour).
+struct Output {
+  bool colour = false;
+  bool visible = false;
 };
 
 // One folder: what the Load command does when the user chooses it (without
-// the preferences file), then Test, printed in the chosen format. A fresh
-// checker each time.
+// the preferences file), then Test, shown as the report or told to the
+// writer of a machine format. A fresh checker each time.
 FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute,
-                          const CheckOptions& options, bool colour) {
+                          zelvor::FindingWriter* writer, Output output) {
   if (const std::string problem = FolderProblem(absolute); !problem.empty()) {
     Complain(folder, problem);
     return {};
   }
-  if (options.format == OutputFormat::kReport) {
-    zelvor::TerminalReport report(stdout, colour, absolute);
+  if (writer == nullptr) {
+    zelvor::TerminalReport report(stdout, output.colour, output.visible, absolute);
     zelvor::Checker checker(report, zelvor::CheckerEnvironment{});
     checker.FolderLoad();
     checker.TestCommand();
-    return {true, checker.errors, checker.warnings};
+    return {true, checker.errors, checker.warnings,
+            ComplainUnreadable(folder, report.Unreadable())};
   }
-  zelvor::FindingCollector collector(folder, absolute);
-  zelvor::Checker checker(collector, zelvor::CheckerEnvironment{});
+  zelvor::WriterView view(*writer, folder, absolute);
+  zelvor::Checker checker(view, zelvor::CheckerEnvironment{});
   checker.FolderLoad();
   checker.TestCommand();
-  switch (options.format) {
-    case OutputFormat::kGcc:
-      Print(zelvor::GccLines(collector.Findings(), colour));
-      break;
-    case OutputFormat::kJson:
-      Print(zelvor::JsonDocument(collector.Findings()));
-      break;
-    case OutputFormat::kGithub:
-      Print(zelvor::GithubAnnotations(collector.Findings()));
-      break;
-    case OutputFormat::kReport:
-    case OutputFormat::kHtml:  // written by WritePage
-      break;
-  }
-  return {true, checker.errors, checker.warnings};
+  view.EndFolder();
+  return {true, checker.errors, checker.warnings, ComplainUnreadable(folder, view.Unreadable())};
 }
 
-// Printed before each check of watch mode after the first; JSON documents
-// stand one to a line and need none.
-void PrintSeparator(const std::string& folder, const CheckOptions& options, bool colour) {
-  if (options.format == OutputFormat::kJson) return;
-  const std::string text = "===== " + folder + " changed, checked again =====";
-  if (colour) {
+// The folders picked by indices, checked as one run: a machine format's
+// writer begins and ends its run around them (one SARIF log for them all).
+FolderOutcome CheckFolders(const std::vector<std::size_t>& picked, const CheckOptions& options,
+                           const std::vector<std::string>& absolute,
+                           zelvor::FindingWriter* writer, Output output) {
+  FolderOutcome all{true, false, false};
+  if (writer != nullptr) writer->BeginRun();
+  for (const std::size_t i : picked) {
+    const FolderOutcome one = CheckFolder(options.folders[i], absolute[i], writer, output);
+    all.checked = all.checked && one.checked;
+    all.unreadableMaps = all.unreadableMaps || one.unreadableMaps;
+    all.errors = all.errors || one.errors;
+    all.warnings = all.warnings || one.warnings;
+  }
+  if (writer != nullptr) writer->EndRun();
+  return all;
+}
+
+// Printed before each check of watch mode after the first.
+void PrintSeparator(const std::string& folder, const CheckOptions& options, Output output) {
+  // JSON documents and SARIF logs stand one to a line and need none.
+  if (options.format == OutputFormat::kJson || options.format == OutputFormat::kSarif) return;
+  const std::string text = "===== " + (output.visible ? zelvor::VisibleControls(folder) : folder) +
+                           " changed, checked again =====";
+  if (output.colour) {
     Print(zelvor::ColourEscape(zelvor::kReportPurple) + text + "\x1b[0m\n");
   } else {
     Print(text + "\n");
   }
+}
+
+std::vector<std::size_t> AllFolders(const CheckOptions& options) {
+  std::vector<std::size_t> all(options.folders.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  return all;
 }
 
 bool FlushReport() {
@@ -122,7 +163,25 @@ bool FlushReport() {
   return false;
 }
 
-int Watch(const CheckOptions& options, const std::vector<std::string>& absolute, bool colour) {
+// --explain: the rule's section of the documentation.
+int Explain(const std::string& rule) {
+  const std::optional<zelvor::RuleId> found = zelvor::FindRule(rule);
+  const zelvor::RuleSection section =
+      found ? zelvor::RuleDocumentation(*found) : zelvor::RuleSection{};
+  if (section.text.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "zelvor-check: unknown rule '%s': give a rule id such as ZV401 or a name "
+                 "such as dangling-exit\n",
+                 zelvor::EscapeControls(rule).c_str());
+    return 2;
+  }
+  Print(std::string(section.text));
+  return FlushReport() ? 0 : 2;
+}
+
+int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
+          zelvor::FindingWriter* writer, Output output) {
   // Watching starts before the first check, so that a change made during it
   // is checked too.
   zelvor::FolderWatch watch;
@@ -136,8 +195,12 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
       Complain(options.folders[i], "cannot watch: " + watch.error());
     }
   }
-  for (std::size_t i = 0; i < options.folders.size(); ++i) {
-    CheckFolder(options.folders[i], absolute[i], options, colour);
+  // Ctrl+C during a check ends the program at once, as without --watch. The
+  // report is flushed after, so that once a reader has seen the verdict a
+  // stop signal is read by Wait and ends the watch cleanly.
+  {
+    const zelvor::StopSignalsEndProgram stoppable;
+    CheckFolders(AllFolders(options), options, absolute, writer, output);
   }
   if (!FlushReport()) return 2;
   while (watch.Watched() != 0) {
@@ -146,9 +209,12 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
     for (const std::size_t i : changes.lost) {
       Complain(options.folders[i], "folder removed or renamed; no longer watched");
     }
-    for (const std::size_t i : changes.changed) {
-      PrintSeparator(options.folders[i], options, colour);
-      CheckFolder(options.folders[i], absolute[i], options, colour);
+    if (!changes.changed.empty()) {
+      const zelvor::StopSignalsEndProgram stoppable;
+      for (const std::size_t i : changes.changed) {
+        PrintSeparator(options.folders[i], options, output);
+      }
+      CheckFolders(changes.changed, options, absolute, writer, output);
     }
     if (!FlushReport()) return 2;
   }
@@ -173,6 +239,7 @@ int WritePage(const CheckOptions& options, const std::vector<std::string>& absol
     checker.FolderLoad();
     checker.TestCommand();
     page.Finish();
+    unreadable = ComplainUnreadable(options.folders[i], page.Unreadable()) || unreadable;
     found = found || checker.errors || (options.strict && checker.warnings);
   }
   Print(zelvor::drawing::PageTail());
@@ -187,8 +254,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const zelvor::ParsedOptions parsed = zelvor::ParseOptions(args);
   if (!parsed.error.empty()) {
+    // The error quotes what was typed: control characters are shown, not sent.
     std::fprintf(stderr, "zelvor-check: %s\nTry 'zelvor-check --help' for more information.\n",
-                 parsed.error.c_str());
+                 zelvor::EscapeControls(parsed.error).c_str());
     return 2;
   }
   const CheckOptions& options = parsed.options;
@@ -196,30 +264,34 @@ int main(int argc, char** argv) {
     std::fputs(zelvor::UsageText().c_str(), stdout);
     return 0;
   }
+  if (options.explain) return Explain(*options.explain);
   if (options.version) {
     std::printf("zelvor-check %.*s\n", static_cast<int>(zelvor::kVersion.size()),
                 zelvor::kVersion.data());
     return 0;
   }
 
-  const bool colour = zelvor::UseColour(options.colour, ::isatty(STDOUT_FILENO) != 0,
-                                        std::getenv("NO_COLOR"), std::getenv("FORCE_COLOR"));
+  const bool terminal = ::isatty(STDOUT_FILENO) != 0;
+  Output output;
+  output.colour = zelvor::UseColour(options.colour, terminal, std::getenv("NO_COLOR"),
+                                    std::getenv("FORCE_COLOR"));
+  output.visible = output.colour || terminal;
   const std::string cwd = WorkingFolder();
   std::vector<std::string> absolute;
   for (const std::string& folder : options.folders) {
     absolute.push_back(zelvor::AbsoluteFolderPath(folder, cwd));
   }
-  if (options.watch) return Watch(options, absolute, colour);
   if (options.format == OutputFormat::kHtml) return WritePage(options, absolute);
+  zelvor::FileSink out(stdout);
+  const std::unique_ptr<zelvor::FindingWriter> writer =
+      options.format == OutputFormat::kReport
+          ? nullptr
+          : zelvor::MakeFindingWriter(options.format, out, output.colour, cwd);
+  if (options.watch) return Watch(options, absolute, writer.get(), output);
 
-  bool unreadable = false;
-  bool found = false;
-  for (std::size_t i = 0; i < options.folders.size(); ++i) {
-    const FolderOutcome outcome = CheckFolder(options.folders[i], absolute[i], options, colour);
-    unreadable = unreadable || !outcome.checked;
-    found = found || outcome.errors || (options.strict && outcome.warnings);
-  }
+  const FolderOutcome outcome =
+      CheckFolders(AllFolders(options), options, absolute, writer.get(), output);
   if (!FlushReport()) return 2;
-  if (unreadable) return 2;
-  return found ? 1 : 0;
+  if (!outcome.checked || outcome.unreadableMaps) return 2;
+  return outcome.errors || (options.strict && outcome.warnings) ? 1 : 0;
 }

@@ -5,6 +5,8 @@
 namespace zelvor {
 namespace {
 
+constexpr const char* kFormats = "report, gcc, json, github, sarif or html";
+
 std::optional<ColourMode> ParseColourMode(const std::string& word) {
   if (word == "auto") return ColourMode::kAuto;
   if (word == "always") return ColourMode::kAlways;
@@ -17,6 +19,7 @@ std::optional<OutputFormat> ParseOutputFormat(const std::string& word) {
   if (word == "gcc") return OutputFormat::kGcc;
   if (word == "json") return OutputFormat::kJson;
   if (word == "github") return OutputFormat::kGithub;
+  if (word == "sarif") return OutputFormat::kSarif;
   if (word == "html") return OutputFormat::kHtml;
   return std::nullopt;
 }
@@ -62,6 +65,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.strict = true;
     } else if (arg == "--watch") {
       o.watch = true;
+    } else if (IsOption(arg, "--explain")) {
+      std::string word;
+      if (!TakeValue(args, i, "--explain", "a rule id or name", word, parsed.error)) {
+        return parsed;
+      }
+      o.explain = word;
     } else if (IsOption(arg, "--color")) {
       std::string word;
       if (!TakeValue(args, i, "--color", "auto, always or never", word, parsed.error)) {
@@ -75,14 +84,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.colour = *mode;
     } else if (IsOption(arg, "--format")) {
       std::string word;
-      if (!TakeValue(args, i, "--format", "report, gcc, json, github or html", word,
-                     parsed.error)) {
+      if (!TakeValue(args, i, "--format", kFormats, word, parsed.error)) {
         return parsed;
       }
       const auto format = ParseOutputFormat(word);
       if (!format) {
         parsed.error =
-            "invalid value '" + word + "' for '--format': use report, gcc, json, github or html";
+            "invalid value '" + word + "' for '--format': use " + std::string(kFormats);
         return parsed;
       }
       o.format = *format;
@@ -91,7 +99,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       return parsed;
     }
   }
-  if (!o.help && !o.version && o.folders.empty()) parsed.error = "no folder given";
+  if (!o.help && !o.version && !o.explain && o.folders.empty()) parsed.error = "no folder given";
   // A page is whole only once every folder is in it.
   if (o.watch && o.format == OutputFormat::kHtml) parsed.error = "--watch cannot write html";
   return parsed;
@@ -122,10 +130,13 @@ std::string UsageText() {
          "Options:\n"
          "  --format=FORMAT  how findings are printed:\n"
          "                     report  the report as the window shows it (the default)\n"
-         "                     gcc     PATH:LINE: error: MESSAGE, one line per finding,\n"
-         "                             then a count of errors and warnings per folder\n"
+         "                     gcc     PATH:LINE:COL: error: MESSAGE [ID], one line per\n"
+         "                             finding, then a count of errors and warnings\n"
+         "                             per folder\n"
          "                     json    one JSON document per folder, on one line\n"
          "                     github  GitHub Actions annotations (::error file=...)\n"
+         "                     sarif   one SARIF 2.1.0 log for all folders, for code\n"
+         "                             scanning\n"
          "                     html    one HTML page with the findings and every map\n"
          "                             drawn, to open in a browser\n"
          "  --color=WHEN     colour the report and gcc formats: auto (the default:\n"
@@ -135,6 +146,8 @@ std::string UsageText() {
          "  --watch          after the first check, check a folder again whenever a\n"
          "                   location file in it is written, created, removed or\n"
          "                   renamed; Ctrl+C ends it\n"
+         "  --explain=RULE   show the documentation of a rule, given by its id (ZV401)\n"
+         "                   or its name (dangling-exit), and exit\n"
          "  -h, --help       show this help and exit\n"
          "  -V, --version    show the version and exit\n"
          "\n"
@@ -142,7 +155,8 @@ std::string UsageText() {
          "  0  every folder checked without errors (warnings allowed unless --strict);\n"
          "     --watch: ended by Ctrl+C (SIGINT) or SIGTERM\n"
          "  1  errors (or, with --strict, warnings) were found in at least one folder\n"
-         "  2  a usage error, or a folder that does not exist or cannot be read\n"
+         "  2  a usage error, an unknown rule for --explain, or a folder that does\n"
+         "     not exist or cannot be read\n"
          "     (--watch: when no folder is left to watch)\n";
 }
 

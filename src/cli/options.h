@@ -1,6 +1,7 @@
 // The command line of zelvor-check.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ enum class ColourMode { kAuto, kAlways, kNever };
 
 // How findings are printed: the report as the window shows it, or one of the
 // positioned formats for editors and CI, or the HTML page with the maps drawn.
-enum class OutputFormat { kReport, kGcc, kJson, kGithub, kHtml };
+enum class OutputFormat { kReport, kGcc, kJson, kGithub, kSarif, kHtml };
 
 struct CheckOptions {
   ColourMode colour = ColourMode::kAuto;
@@ -19,6 +20,7 @@ struct CheckOptions {
   bool watch = false;   // check again whenever a location file changes
   bool help = false;
   bool version = false;
+  std::optional<std::string> explain;  // --explain: a rule id or name
   std::vector<std::string> folders;
 };
 

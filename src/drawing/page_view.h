@@ -11,6 +11,7 @@
 
 #include "core/checker_view.h"
 #include "drawing/html_page.h"
+#include "findings/unreadable_map.h"
 
 namespace zelvor::drawing {
 
@@ -30,9 +31,14 @@ class PageView final : public CheckerView {
   void TestingFile(const TestedFile& file) override;
   void Finding(const FindingRecord& finding) override;
   void FileTested(const Checker& checker) override;
+  void UnreadableFile(std::string_view name, std::string_view reason) override {
+    unreadable_.push_back({std::string(name), std::string(reason)});
+  }
 
   // Writes the rest of the folder's section, once the run has ended.
   void Finish();
+  // The location files the load passed over.
+  const std::vector<UnreadableMap>& Unreadable() const { return unreadable_; }
 
  private:
   void Write(std::string_view text);
@@ -46,6 +52,7 @@ class PageView final : public CheckerView {
   std::string section_;  // a map's section, written out at once
   std::string verdict_;  // the report's last words
   bool errors_ = false;
+  std::vector<UnreadableMap> unreadable_;
 };
 
 }  // namespace zelvor::drawing

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +80,31 @@ class Watcher {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // Sends SIGINT without reading any output, and waits for the watcher to
+  // end: the signal that ended it, 0 when it exited, -1 when it was still
+  // running after the guard time.
+  int InterruptUnread() {
+    ::kill(pid_, SIGINT);
+    for (int waited = 0; waited < kGuardMs; waited += 10) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+  }
+  // Waits until the watcher has written something (bounded by the guard).
+  bool OutputStarted() const {
+    for (int waited = 0; waited < kGuardMs; waited += 10) {
+      int pending = 0;
+      if (::ioctl(out_, FIONREAD, &pending) == 0 && pending > 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
   std::string output;
 
  private:
@@ -150,6 +176,26 @@ TEST(Watch, EachChangeGivesOneReportAndSigintEndsIt) {
       " Testing Sol Space\n Testing completed\n\n      ----- Files have errors -----\n\n";
   EXPECT_EQ(watcher.output, clean + separator + stray + separator + clean + separator + withMire +
                                 separator + clean);
+}
+
+// SIGINT during a check ends the watcher at once, as it would end a plain
+// run. The check is held in the middle: its report is far larger than the
+// pipe, which nobody reads.
+TEST(Watch, SigintDuringACheckEndsItAtOnce) {
+  TempWorld folder;
+  std::vector<std::string> lines = {"<?xml ?>", "<kestrane-map title='Long Reach'>"};
+  for (int i = 1; i <= 5000; ++i) {
+    const std::string number = std::to_string(i);
+    lines.insert(lines.end(), {"<location num='" + number + "'>", "<name>Room</name>",
+                               "<exits n='x" + number + "'/>", "</location>"});
+  }
+  lines.push_back("</kestrane-map>");
+  folder.Write("reach.loc", MapText(lines, "\r"));
+
+  Watcher watcher(folder.path());
+  ASSERT_TRUE(watcher.started());
+  ASSERT_TRUE(watcher.OutputStarted());
+  EXPECT_EQ(watcher.InterruptUnread(), SIGINT);
 }
 
 TEST(Watch, NothingToWatchEndsAtOnce) {
