@@ -34,7 +34,7 @@ const std::vector<std::string>& NumbersOf(Numbers kind, std::size_t count) {
   std::vector<std::string>& numbers = made[{kind, count}];
   if (numbers.empty()) {
     if (kind == kColliding) {
-      numbers = zelvor::testing::CollidingNumbers(kKnownKey, count, kCollidingBits);
+      numbers = zelvor::test_support::CollidingNumbers(kKnownKey, count, kCollidingBits);
     } else {
       for (std::size_t n = 1; n <= count; ++n) numbers.push_back(std::to_string(n));
     }

@@ -157,9 +157,10 @@ std::vector<std::size_t> AllFolders(const CheckOptions& options) {
   return all;
 }
 
+// Whether everything printed so far reached standard output; says why not.
 bool FlushReport() {
-  if (std::fflush(stdout) == 0) return true;
-  std::fprintf(stderr, "zelvor-check: cannot write the report: %s\n", std::strerror(errno));
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
+  std::fprintf(stderr, "zelvor-check: cannot write the output: %s\n", std::strerror(errno));
   return false;
 }
 
@@ -261,20 +262,19 @@ int main(int argc, char** argv) {
   }
   const CheckOptions& options = parsed.options;
   if (options.help) {
-    std::fputs(zelvor::UsageText().c_str(), stdout);
-    return 0;
+    Print(zelvor::UsageText());
+    return FlushReport() ? 0 : 2;
   }
   if (options.explain) return Explain(*options.explain);
   if (options.version) {
-    std::printf("zelvor-check %.*s\n", static_cast<int>(zelvor::kVersion.size()),
-                zelvor::kVersion.data());
-    return 0;
+    Print("zelvor-check " + std::string(zelvor::kVersion) + "\n");
+    return FlushReport() ? 0 : 2;
   }
 
   const bool terminal = ::isatty(STDOUT_FILENO) != 0;
   Output output;
   output.colour = zelvor::UseColour(options.colour, terminal, std::getenv("NO_COLOR"),
-                                    std::getenv("FORCE_COLOR"));
+                                    std::getenv("FORCE_COLOR"), std::getenv("TERM"));
   output.visible = output.colour || terminal;
   const std::string cwd = WorkingFolder();
   std::vector<std::string> absolute;

@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <optional>
+#include <string_view>
 
 namespace zelvor {
 namespace {
@@ -53,7 +54,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+    if (arg.empty()) {
+      // Most often an unset variable in a script; never the current folder.
+      parsed.error = "empty folder name";
+      return parsed;
+    }
+    if (optionsEnded || arg[0] != '-' || arg == "-") {
       o.folders.push_back(arg);
     } else if (arg == "--") {
       optionsEnded = true;
@@ -105,7 +111,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   return parsed;
 }
 
-bool UseColour(ColourMode mode, bool isTerminal, const char* noColour, const char* forceColour) {
+bool UseColour(ColourMode mode, bool isTerminal, const char* noColour, const char* forceColour,
+               const char* term) {
   switch (mode) {
     case ColourMode::kAlways:
       return true;
@@ -115,8 +122,12 @@ bool UseColour(ColourMode mode, bool isTerminal, const char* noColour, const cha
       break;
   }
   const auto isSet = [](const char* value) { return value != nullptr && value[0] != '\0'; };
-  if (isSet(forceColour)) return true;
+  if (isSet(forceColour)) {
+    const std::string_view force = forceColour;
+    return force != "0" && force != "false";
+  }
   if (isSet(noColour)) return false;
+  if (term != nullptr && std::string_view(term) == "dumb") return false;
   return isTerminal;
 }
 
@@ -140,8 +151,9 @@ std::string UsageText() {
          "                     html    one HTML page with the findings and every map\n"
          "                             drawn, to open in a browser\n"
          "  --color=WHEN     colour the report and gcc formats: auto (the default:\n"
-         "                   only on a terminal; FORCE_COLOR forces it, else NO_COLOR\n"
-         "                   turns it off), always or never\n"
+         "                   only on a terminal that is not TERM=dumb; FORCE_COLOR\n"
+         "                   forces it, FORCE_COLOR=0 or false and NO_COLOR turn it\n"
+         "                   off), always or never\n"
          "  --strict         warnings count as errors for the exit status\n"
          "  --watch          after the first check, check a folder again whenever a\n"
          "                   location file in it is written, created, removed or\n"
@@ -155,9 +167,9 @@ std::string UsageText() {
          "  0  every folder checked without errors (warnings allowed unless --strict);\n"
          "     --watch: ended by Ctrl+C (SIGINT) or SIGTERM\n"
          "  1  errors (or, with --strict, warnings) were found in at least one folder\n"
-         "  2  a usage error, an unknown rule for --explain, or a folder that does\n"
-         "     not exist or cannot be read\n"
-         "     (--watch: when no folder is left to watch)\n";
+         "  2  a usage error, an unknown rule for --explain, a folder that does not\n"
+         "     exist or cannot be read, a location file that cannot be read, or output\n"
+         "     that cannot be written (--watch: when no folder is left to watch)\n";
 }
 
 }  // namespace zelvor

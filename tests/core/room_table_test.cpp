@@ -222,7 +222,7 @@ TEST(RoomTableTest, MovedTableKeepsItsKeysAndTheSourceIsEmptyAndUsable) {
 TEST(RoomTableTest, NumbersCollidingUnderAKnownKeySpreadUnderTheTablesOwn) {
   constexpr HashKey kKnown{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull};
   constexpr unsigned kBits = 8;
-  const std::vector<std::string> numbers = testing::CollidingNumbers(kKnown, 2000, kBits);
+  const std::vector<std::string> numbers = test_support::CollidingNumbers(kKnown, 2000, kBits);
 
   const auto topBitValues = [&](const KeyedHash& hash) {
     std::set<std::uint64_t> values;

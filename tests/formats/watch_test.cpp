@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "support/process.h"
+#include "support/programs.h"
 #include "support/recording_view.h"
 #include "support/temp_world.h"
 #include "worlds.h"
@@ -25,8 +26,8 @@ extern char** environ;
 namespace zelvor {
 namespace {
 
-using testing::MapText;
-using testing::TempWorld;
+using test_support::MapText;
+using test_support::TempWorld;
 
 // Every wait is bounded, so that a watcher that never answers fails the test
 // instead of hanging it.
@@ -40,7 +41,7 @@ class Watcher {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::string binary = ZELVOR_CHECK_BINARY;
+    std::string binary = test_support::ZelvorCheckPath();
     std::string watch = "--watch";
     std::string colour = "--color=never";
     std::string target = folder;
@@ -129,7 +130,7 @@ class Watcher {
 
 TEST(Watch, EachChangeGivesOneReportAndSigintEndsIt) {
   TempWorld folder;
-  const std::string space = MapText(testing::kSpaceMap, "\r");
+  const std::string space = MapText(test_support::kSpaceMap, "\r");
   folder.Write("space.loc", space);
   // The folder as named to the watcher, without a trailing "/".
   const std::string named = folder.path().substr(0, folder.path().size() - 1);
@@ -158,7 +159,7 @@ TEST(Watch, EachChangeGivesOneReportAndSigintEndsIt) {
             0);
   ASSERT_TRUE(watcher.ReadUntil("No errors in these files\n")) << watcher.output;
   // A new location file, in another letter case.
-  folder.Write("Mire.LOC", MapText(testing::kShort, "\r"));
+  folder.Write("Mire.LOC", MapText(test_support::kShort, "\r"));
   ASSERT_TRUE(watcher.ReadUntil("----- Files have errors -----\n\n")) << watcher.output;
   // And removed again.
   ASSERT_EQ(std::remove((folder / "Mire.LOC").c_str()), 0);
@@ -200,8 +201,8 @@ TEST(Watch, SigintDuringACheckEndsItAtOnce) {
 
 TEST(Watch, NothingToWatchEndsAtOnce) {
   TempWorld folder;
-  const testing::ProcessResult r =
-      testing::Run(ZELVOR_CHECK_BINARY, {"--watch", folder / "missing"});
+  const test_support::ProcessResult r =
+      test_support::Run(test_support::ZelvorCheckPath(), {"--watch", folder / "missing"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("no folder left to watch"), std::string::npos) << r.err;
 }

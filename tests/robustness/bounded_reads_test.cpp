@@ -16,7 +16,7 @@
 #include "support.h"
 #include "workdir/file_access.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 const std::string kPellmoor = ExampleFile("clean-world", "pellmoor.loc");
@@ -122,4 +122,4 @@ TEST(UnreadableMaps, AreNamedOnStandardErrorWithExitTwo) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 constexpr std::string_view kForgedVerdict = "      No errors in these files";
@@ -54,7 +54,7 @@ ProcessResult RunOnTerminal(const std::vector<std::string>& args) {
   posix_spawn_file_actions_adddup2(&actions, slave, 1);
   posix_spawn_file_actions_adddup2(&actions, slave, 2);
   posix_spawn_file_actions_addclose(&actions, master);
-  std::vector<std::string> argStrings = {ZELVOR_CHECK_BINARY};
+  std::vector<std::string> argStrings = {ZelvorCheckPath()};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argStrings) argv.push_back(a.data());
@@ -170,4 +170,4 @@ TEST(TerminalInjection, PipeWithoutColourKeepsTheReportFieldsBytes) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

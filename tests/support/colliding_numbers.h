@@ -9,7 +9,7 @@
 
 #include "core/keyed_hash.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 
 // The first count decimal numbers whose hash under key has the same top
 // bits as that of "1". About count * 2^bits hashes are tried.
@@ -25,4 +25,4 @@ inline std::vector<std::string> CollidingNumbers(const HashKey& key, std::size_t
   return numbers;
 }
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support
