@@ -274,7 +274,10 @@ struct PanelPlan {
 
 PanelPlan LevelPanel(const Grid& grid, const std::vector<std::size_t>& rooms, std::string label) {
   PanelPlan plan{rooms, {}, 0, 0, std::move(label)};
-  int minX = 0, maxX = 0, minY = 0, maxY = 0;
+  int minX = 0;
+  int maxX = 0;
+  int minY = 0;
+  int maxY = 0;
   for (const std::size_t room : rooms) {
     const Point c = grid.cells[room];
     minX = std::min(minX, c.x);
@@ -405,7 +408,10 @@ MapLayout LayOutMap(std::size_t roomCount, std::span<const LayoutExit> exits,
       {widest, firstTwo, static_cast<int>(std::ceil(1.5 * std::sqrt(static_cast<double>(area))))});
   MapLayout layout;
   layout.centres.resize(roomCount);
-  int x = 0, y = 0, shelfRows = 0, columns = 0;
+  int x = 0;
+  int y = 0;
+  int shelfRows = 0;
+  int columns = 0;
   for (const PanelPlan& p : plans) {
     if (x > 0 && x + p.columns > shelfWidth) {
       x = 0;

@@ -57,7 +57,7 @@ MapModel CaptureMap(const Checker& checker, std::vector<MapFinding> findings) {
           exit.kind = ExitKind::kOneWay;
         }
       }
-      room.exits.push_back(std::move(exit));
+      room.exits.push_back(exit);
     }
   }
   return map;
