@@ -25,6 +25,7 @@
 #include "app/moonscape.h"
 #include "app/pic_canvas.h"
 #include "core/text.h"
+#include "findings/visible_text.h"
 
 namespace zelvor {
 namespace {
@@ -242,11 +243,17 @@ void MainWin::closeEvent(QCloseEvent* event) {
 // --- CheckerView -----------------------------------------------------------------
 
 void MainWin::AppendReport(std::string_view text, Rgb colour) {
-  reportLength_ += Len(text);
+  // Control characters from maps and names are shown as \xNN, as on a
+  // terminal, so that none starts a line of its own or vanishes; the same
+  // for the separators the field would break a line at.
+  const bool banner = std::exchange(bannerNext_, false);
+  const std::string shown = VisibleReportEntry(
+      text, banner ? ReportEntry::kBanner : ReportEntry::kOther, Separators::kEscaped);
+  reportLength_ += Len(shown);
   if (!pending_.empty() && pending_.back().colour == colour) {
-    pending_.back().text += FromUtf8(text);
+    pending_.back().text += FromUtf8(shown);
   } else {
-    pending_.push_back({FromUtf8(text), colour});
+    pending_.push_back({FromUtf8(shown), colour});
   }
 }
 
@@ -274,7 +281,10 @@ void MainWin::ClearReport() {
 
 void MainWin::ClearFileList() { listBox2_->clear(); }
 
-void MainWin::AddFileRow(std::string_view text) { listBox2_->addItem(FromUtf8(text)); }
+void MainWin::AddFileRow(std::string_view text) {
+  // A row is a map's title: its control characters are shown as in the report.
+  listBox2_->addItem(FromUtf8(VisibleControls(text, Tabs::kKept, Separators::kEscaped)));
+}
 
 std::optional<std::string> MainWin::ChooseFolder(const std::string& startFolder) {
   FlushReport();

@@ -71,6 +71,7 @@ class MainWin final : public QMainWindow, public CheckerView {
   void ClearFileList() override;
   void AddFileRow(std::string_view text) override;
   std::optional<std::string> ChooseFolder(const std::string& startFolder) override;
+  void TestingFile(const TestedFile&) override { bannerNext_ = true; }
   // Shows the report so far and lets the window paint, at most every
   // yield interval; user input waits until the command ends.
   void Yield() override;
@@ -114,6 +115,9 @@ class MainWin final : public QMainWindow, public CheckerView {
   FolderChooser chooser_;
   std::vector<PendingRun> pending_;
   std::size_t reportLength_ = 0;
+  // The next appended text is a file's banner, whose title may end in line
+  // feeds of its own.
+  bool bannerNext_ = false;
   bool running_ = false;
   bool busyCursor_ = false;
   QElapsedTimer sinceYield_;

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "findings/visible_text.h"
 #include "core/checker.h"
 #include "core/text.h"
+#include "findings/visible_text.h"
 
 namespace zelvor {
 
@@ -36,19 +36,8 @@ void TerminalReport::AppendReport(std::string_view text, Rgb colour) {
     Write(text, colour);
     return;
   }
-  // Each text the checker appends is one entry of its own words and map
-  // text, followed by its line ends; only the words and the map text are
-  // made visible. The checker's words hold no control characters, no entry
-  // ends with map text but the banner (its title), and the banner has one
-  // line end.
-  std::size_t body = text.size();
-  if (banner) {
-    if (body != 0 && text[body - 1] == '\n') --body;
-  } else {
-    while (body != 0 && text[body - 1] == '\n') --body;
-  }
-  std::string shown = VisibleControls(text.substr(0, body));
-  shown.append(text.substr(body));
+  const std::string shown =
+      VisibleReportEntry(text, banner ? ReportEntry::kBanner : ReportEntry::kOther);
   Write(shown, colour);
 }
 

@@ -22,9 +22,19 @@ std::size_t SequenceLength(unsigned char lead) {
   return 0;
 }
 
+// U+2028, U+2029, U+FDD0 or U+FDD1 as UTF-8.
+bool IsSeparator(std::string_view sequence) {
+  return sequence == "\xE2\x80\xA8" || sequence == "\xE2\x80\xA9" || sequence == "\xEF\xB7\x90" ||
+         sequence == "\xEF\xB7\x91";
+}
+
+void AppendAllEscaped(std::string& out, std::string_view bytes) {
+  for (const char byte : bytes) AppendEscaped(out, static_cast<unsigned char>(byte));
+}
+
 }  // namespace
 
-std::string VisibleControls(std::string_view text, Tabs tabs) {
+std::string VisibleControls(std::string_view text, Tabs tabs, Separators separators) {
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
@@ -41,12 +51,13 @@ std::string VisibleControls(std::string_view text, Tabs tabs) {
     }
     const std::size_t length = SequenceLength(c);
     if (length != 0 && i + length <= text.size() && IsValidUtf8(text.substr(i, length))) {
+      const std::string_view sequence = text.substr(i, length);
       const auto second = static_cast<unsigned char>(text[i + 1]);
-      if (c == 0xC2 && second < 0xA0) {  // U+0080 to U+009F
-        AppendEscaped(out, c);
-        AppendEscaped(out, second);
+      if ((c == 0xC2 && second < 0xA0) ||  // U+0080 to U+009F
+          (separators == Separators::kEscaped && IsSeparator(sequence))) {
+        AppendAllEscaped(out, sequence);
       } else {
-        out.append(text.substr(i, length));
+        out.append(sequence);
       }
       i += length;
       continue;
@@ -61,6 +72,23 @@ std::string VisibleControls(std::string_view text, Tabs tabs) {
     ++i;
   }
   return out;
+}
+
+ReportEntryParts SplitReportEntry(std::string_view entry, ReportEntry kind) {
+  std::size_t body = entry.size();
+  if (kind == ReportEntry::kBanner) {
+    if (body != 0 && entry[body - 1] == '\n') --body;
+  } else {
+    while (body != 0 && entry[body - 1] == '\n') --body;
+  }
+  return {entry.substr(0, body), entry.substr(body)};
+}
+
+std::string VisibleReportEntry(std::string_view entry, ReportEntry kind, Separators separators) {
+  const ReportEntryParts parts = SplitReportEntry(entry, kind);
+  std::string shown = VisibleControls(parts.text, Tabs::kKept, separators);
+  shown.append(parts.lineEnds);
+  return shown;
 }
 
 }  // namespace zelvor

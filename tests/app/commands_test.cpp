@@ -15,6 +15,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "app/app.h"
 #include "app/folder_dialog.h"
 #include "app/main_win.h"
@@ -58,6 +62,10 @@ QStringList Rows(MainWin& win) {
 
 QPlainTextEdit& Report(MainWin& win) {
   return *win.contentArea().findChild<QPlainTextEdit*>(QStringLiteral("StatusEditField"));
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 QByteArray ReadFile(const QString& path) {
@@ -199,6 +207,90 @@ class CommandsTest : public QObject {
     QVERIFY(has(" Testing completed", kPurple));
     QVERIFY(has("      ----- Files have errors -----", kPurple));
     QCOMPARE(Rows(win), (QStringList{"ab", "Bogmire", "Tarn space"}));
+  }
+
+  // Control characters and line separators that maps and names bring are
+  // drawn as \xNN: none starts a line, hides or vanishes, so no line can be
+  // forged; the checker's own lines keep their words, breaks and colours.
+  void controlCharactersFromMapsAreShownVisibly() {
+    MapFolder base;
+    const std::string folder = base.PathStd() + "/w\x1b[2J\r\n      No errors in these files\n";
+    std::filesystem::create_directory(folder);
+    // Title: a terminal retitle, a screen clear and a forged verdict line;
+    // location number: hidden text and U+009B.
+    WriteBytes(folder + "/e\n.loc",
+               "<?xml ?>\r<kestrane-map title='\x1b]0;pwned\x07\x1b[2J\n"
+               "      No errors in these files\n'>\r"
+               "<location num='1\x1b[8m\xc2\x9b'>\r<name>Hut</name>\r<exits n='9'/>\r"
+               "</location>\r</kestrane-map>\r");
+    // Title: a tab, U+2029 and two trailing line feeds; number: U+FDD0.
+    WriteBytes(folder + "/f.loc",
+               "<?xml ?>\r<kestrane-map title='T\tp\xe2\x80\xa9q\n\n'>\r"
+               "<location num='2\xef\xb7\x90'>\r<name>Hut</name>\r<exits n='9'/>\r"
+               "</location>\r</kestrane-map>\r");
+    MainWin win(Environment());
+    ScriptedChooser chooser{{folder}, {}};
+    win.SetFolderChooser(chooser.Function());
+    win._FileLoad_Action();
+    win._ActionTest_Action();
+
+    const QString launch =
+        QStringLiteral("      Error -  Launch and orbit locs must be completd for non-space maps");
+    const QString orbit = QStringLiteral("      Error - Orbit map cannot be found!");
+    const QList<ReportLine> expected{
+        {QString::fromStdString(" Working Directory is " +
+                                std::filesystem::path(base.PathStd()).string() +
+                                "/w\\x1B[2J\\x0D\\x0A      No errors in these files\\x0A/"),
+         kPurple},
+        {QString(), zelvor::test_support::kNoColour},
+        {QStringLiteral(" Testing \\x1B]0;pwned\\x07\\x1B[2J\\x0A      No errors in these "
+                        "files\\x0A"),
+         kPurple},
+        {launch, kRed},
+        {orbit, kRed},
+        {QStringLiteral("      Error - Location 1\\x1B[8m\\xC2\\x9B has a 'north' link to a "
+                        "non-existent location"),
+         kRed},
+        {QStringLiteral(" Testing completed"), kPurple},
+        {QString(), zelvor::test_support::kNoColour},
+        {QStringLiteral(" Testing T\tp\\xE2\\x80\\xA9q\\x0A\\x0A"), kPurple},
+        {launch, kRed},
+        {orbit, kRed},
+        {QStringLiteral("      Error - Location 2\\xEF\\xB7\\x90 has a 'north' link to a "
+                        "non-existent location"),
+         kRed},
+        {QStringLiteral(" Testing completed"), kPurple},
+        {QString(), zelvor::test_support::kNoColour},
+        {QStringLiteral("      ----- Files have errors -----"), kPurple},
+        {QString(), zelvor::test_support::kNoColour},
+        {QString(), zelvor::test_support::kNoColour}};
+    const QList<ReportLine> report = ReadReport(Report(win));
+    QVERIFY2(report == expected, qPrintable(zelvor::test_support::Describe(report)));
+
+    // Whatever the map: one verdict, and each line one of the checker's own.
+    const QStringList starts{QStringLiteral(" Working Directory is "),
+                             QStringLiteral(" Testing "),
+                             QStringLiteral("      Error - "),
+                             QStringLiteral("      Warning - "),
+                             QStringLiteral("      ----- Files have errors -----"),
+                             QStringLiteral("      No errors in these files")};
+    int verdicts = 0;
+    for (const ReportLine& line : report) {
+      if (line.text.startsWith(QStringLiteral("      No errors")) ||
+          line.text.startsWith(QStringLiteral("      -----"))) {
+        ++verdicts;
+      }
+      const bool checkers = line.text.isEmpty() ||
+                            std::any_of(starts.begin(), starts.end(), [&](const QString& start) {
+                              return line.text.startsWith(start);
+                            });
+      QVERIFY2(checkers, qPrintable(line.text));
+    }
+    QCOMPARE(verdicts, 1);
+    QCOMPARE(win.ReportLength(), static_cast<std::size_t>(Report(win).toPlainText().size()));
+    QCOMPARE(Rows(win), (QStringList{"\\x1B]0;pwned\\x07\\x1B[2J\\x0A      No errors in these "
+                                     "files\\x0A",
+                                     "T\tp\\xE2\\x80\\xA9q\\x0A\\x0A"}));
   }
 
   void testRunsAddBelowEachOther() {

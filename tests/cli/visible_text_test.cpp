@@ -1,4 +1,4 @@
-// Control characters from maps and names made visible for a terminal.
+// Control characters from maps and names made visible for a terminal and the window.
 #include "findings/visible_text.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +30,51 @@ TEST(VisibleControls, EscapesEveryControlAndKeepsTheRest) {
   };
   for (const Case& c : cases) EXPECT_EQ(VisibleControls(c.text), c.shown) << c.text;
   EXPECT_EQ(VisibleControls("a\tb", Tabs::kEscaped), "a\\x09b");
+}
+
+// The separators a text widget breaks lines at are escaped only when asked.
+TEST(VisibleControls, EscapesLineSeparatorsWhenAsked) {
+  const std::string text =
+      "a\xE2\x80\xA8"
+      "b\xE2\x80\xA9"
+      "c\xEF\xB7\x90"
+      "d\xEF\xB7\x91"
+      "e\xE2\x80\xAA\n";
+  EXPECT_EQ(VisibleControls(text), text.substr(0, text.size() - 1) + "\\x0A");
+  EXPECT_EQ(VisibleControls(text, Tabs::kKept, Separators::kEscaped),
+            "a\\xE2\\x80\\xA8b\\xE2\\x80\\xA9c\\xEF\\xB7\\x90d\\xEF\\xB7\\x91"
+            "e\xE2\x80\xAA\\x0A");  // U+202A is no separator
+}
+
+// Only the checker's own line ends after an entry are kept: all of them
+// after an ordinary entry, one after a banner, whose title may end in line
+// feeds; every other control is the map's.
+TEST(VisibleReportEntry, KeepsOnlyTheCheckersLineEnds) {
+  struct Case {
+    std::string entry;
+    ReportEntry kind;
+    std::string text;
+    std::string lineEnds;
+  };
+  const std::vector<Case> cases = {
+      {" Testing completed\n\n", ReportEntry::kOther, " Testing completed", "\n\n"},
+      {" Working Directory is /w\n/\n\n", ReportEntry::kOther, " Working Directory is /w\n/",
+       "\n\n"},
+      {" Testing T\n\n\n", ReportEntry::kBanner, " Testing T\n\n", "\n"},
+      {" Testing T\r\n", ReportEntry::kBanner, " Testing T\r", "\n"},
+      {" Testing ", ReportEntry::kBanner, " Testing ", ""},
+      {"\n\n", ReportEntry::kOther, "", "\n\n"},
+      {"", ReportEntry::kBanner, "", ""},
+  };
+  for (const Case& c : cases) {
+    const ReportEntryParts parts = SplitReportEntry(c.entry, c.kind);
+    EXPECT_EQ(parts.text, c.text) << c.entry;
+    EXPECT_EQ(parts.lineEnds, c.lineEnds) << c.entry;
+    EXPECT_EQ(VisibleReportEntry(c.entry, c.kind), VisibleControls(c.text) + c.lineEnds);
+  }
+  EXPECT_EQ(VisibleReportEntry(" Testing a\tb\xE2\x80\xA9\x1b[2J\n\n", ReportEntry::kBanner,
+                               Separators::kEscaped),
+            " Testing a\tb\\xE2\\x80\\xA9\\x1B[2J\\x0A\n");
 }
 
 // The report view keeps the checker's own line ends and makes the map's
