@@ -101,6 +101,8 @@ void FindingCollector::TestingFile(const TestedFile& file) {
 }
 
 void FindingCollector::Finding(const FindingRecord& finding) {
+  // A finding a directive suppresses is left out.
+  if (finding.suppressed) return;
   // Every finding of a test run follows its file's TestingFile.
   if (findings_.files.empty()) findings_.files.push_back({std::string(finding.fileName), {}, {}});
   PositionedFinding kept;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/checker.h"
 #include "core/version.h"
 #include "workdir/file_access.h"
+#include "workdir/world_settings.h"
 
 namespace {
 
@@ -65,24 +67,45 @@ struct FolderOutcome {
   bool warnings = false;
 };
 
+// The optional checks for the folder: its zelvor.toml, then the command
+// line's switches in order. Nothing, with the complaint printed, when the
+// zelvor.toml cannot be read.
+std::optional<zelvor::CheckSelection> ChecksFor(const std::string& absolute,
+                                                const CheckOptions& options) {
+  const zelvor::WorldSettingsResult settings = zelvor::ReadWorldSettings(absolute);
+  if (!settings.error.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "zelvor-check: %s\n", settings.error.c_str());
+    return std::nullopt;
+  }
+  zelvor::CheckSelection checks = zelvor::SelectedChecks(settings.settings);
+  for (const zelvor::CheckSwitch& change : options.checkSwitches) {
+    checks.Apply(change.enable, change.rules);
+  }
+  return checks;
+}
+
 // One folder: what the Load command does when the user chooses it (without
 // the preferences file), then Test, printed in the chosen format. A fresh
-// checker each time.
+// checker each time. The outcome counts only the findings no directive
+// suppresses.
 FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute,
                           const CheckOptions& options, bool colour) {
   if (const std::string problem = FolderProblem(absolute); !problem.empty()) {
     Complain(folder, problem);
     return {};
   }
+  const std::optional<zelvor::CheckSelection> checks = ChecksFor(absolute, options);
+  if (!checks) return {};
   if (options.format == OutputFormat::kReport) {
     zelvor::TerminalReport report(stdout, colour, absolute);
-    zelvor::Checker checker(report, zelvor::CheckerEnvironment{});
+    zelvor::Checker checker(report, zelvor::CheckerEnvironment{}, *checks);
     checker.FolderLoad();
     checker.TestCommand();
-    return {true, checker.errors, checker.warnings};
+    return {true, checker.countedErrors != 0, checker.countedWarnings != 0};
   }
   zelvor::FindingCollector collector(folder, absolute);
-  zelvor::Checker checker(collector, zelvor::CheckerEnvironment{});
+  zelvor::Checker checker(collector, zelvor::CheckerEnvironment{}, *checks);
   checker.FolderLoad();
   checker.TestCommand();
   switch (options.format) {
@@ -98,7 +121,7 @@ FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute
     case OutputFormat::kReport:
       break;
   }
-  return {true, checker.errors, checker.warnings};
+  return {true, checker.countedErrors != 0, checker.countedWarnings != 0};
 }
 
 // Printed before each check of watch mode after the first; JSON documents
@@ -180,6 +203,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> absolute;
   for (const std::string& folder : options.folders) {
     absolute.push_back(zelvor::AbsoluteFolderPath(folder, cwd));
+  }
+  // A zelvor.toml that cannot be read stops the run before any map is read.
+  for (const std::string& folder : absolute) {
+    if (FolderProblem(folder).empty() && !ChecksFor(folder, options)) return 2;
   }
   if (options.watch) return Watch(options, absolute, colour);
 

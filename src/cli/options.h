@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "findings/check_selection.h"
+
 namespace zelvor {
 
 enum class ColourMode { kAuto, kAlways, kNever };
@@ -12,6 +14,13 @@ enum class ColourMode { kAuto, kAlways, kNever };
 // positioned formats for editors and CI.
 enum class OutputFormat { kReport, kGcc, kJson, kGithub };
 
+// One --enable or --disable, with the optional checks it names.
+struct CheckSwitch {
+  bool enable = true;
+  std::vector<RuleId> rules;
+  bool operator==(const CheckSwitch&) const = default;
+};
+
 struct CheckOptions {
   ColourMode colour = ColourMode::kAuto;
   OutputFormat format = OutputFormat::kReport;
@@ -19,6 +28,8 @@ struct CheckOptions {
   bool watch = false;   // check again whenever a location file changes
   bool help = false;
   bool version = false;
+  // In command-line order; applied after the world's zelvor.toml.
+  std::vector<CheckSwitch> checkSwitches;
   std::vector<std::string> folders;
 };
 

@@ -8,10 +8,11 @@
 
 namespace zelvor {
 
-Checker::Checker(CheckerView& view, CheckerEnvironment environment)
+Checker::Checker(CheckerView& view, CheckerEnvironment environment, CheckSelection checks)
     : path(std::move(environment.preferencesFolder)),
       view_(view),
       documentsFolder_(std::move(environment.documentsFolder)),
+      checks_(checks),
       exitIndex_(std::make_unique<ExitIndex>()) {}
 
 Checker::~Checker() = default;
@@ -27,6 +28,7 @@ void Checker::ResetVars() {
   locationsOfFile_ = -1;
   exitIndex_->Clear();
   exitsLineIndex_.clear();
+  suppressions_.Clear();
 }
 
 void Checker::LoadCommand() {
