@@ -95,7 +95,6 @@ class Checker {
   static bool IsAscii(std::string_view text);
   // Optional checks, each set run only when one of its rules is enabled.
   void TestBlockStructure();
-  void TestExitKeys();
   void TestExitGraph();
   void TestDirectives();
 
@@ -192,6 +191,8 @@ class Checker {
   FindingPlace LineEndPlace(RuleId rule, std::size_t i) const;
   // begin..end of line i, as found by a rule that cut the line itself.
   FindingPlace RangePlace(RuleId rule, std::size_t i, std::size_t begin, std::size_t end) const;
+  // The exit-key checks of exits line i (stripped) of location number.
+  void TestExitKeysOf(std::size_t i, std::string_view stripped, std::string_view number);
   // Whether a directive suppresses the finding at place (and marks it used).
   bool Suppressed(const FindingPlace& place);
   void ReportFinding(Severity severity, std::string_view message, const FindingPlace& place,

@@ -46,7 +46,6 @@ void Checker::TestFile() {
   // section; with none enabled nothing of them runs.
   if (!checks_.None()) {
     TestBlockStructure();
-    TestExitKeys();
     TestExitGraph();
     TestDirectives();
   }

@@ -1,7 +1,8 @@
 // TestBlockStructure, optional checks of how location blocks are written:
 // locations without a name line, location numbers started twice,
 // descriptions outside every block, elements still open at the end of the
-// file, unknown elements and exits or events elements without "/>".
+// file, unknown elements and exits or events elements without "/>". The
+// same walk hands each exits line inside a block to the exit-key checks.
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -16,10 +17,11 @@
 namespace zelvor {
 namespace {
 
-constexpr std::array<RuleId, 6> kBlockRules = {
-    RuleId::kLocationWithoutName, RuleId::kDuplicateLocation,
+constexpr std::array<RuleId, 8> kWalkRules = {
+    RuleId::kLocationWithoutName,  RuleId::kDuplicateLocation,
     RuleId::kDescriptionOutsideLocation, RuleId::kUnclosedElement,
-    RuleId::kUnknownElement, RuleId::kUnclosedExitsElement};
+    RuleId::kUnknownElement,       RuleId::kUnclosedExitsElement,
+    RuleId::kUnknownExitKey,       RuleId::kDuplicateExitKey};
 
 // Element words the checker knows inside a block besides those it acts on:
 // the closing tags, the root and declaration (a block left open at the end
@@ -28,6 +30,16 @@ bool IsKnownWord(std::string_view word) {
   return word.empty() || word == "/name" || word == "/desc" || word == "?xml" ||
          word == "kestrane-map" || word == "/kestrane-map" || word == "exits/" ||
          word == "events/" || word.starts_with("!--");
+}
+
+// A start line's number as the parser files it: the stripped line's second
+// field at apostrophes.
+std::string_view StartNumber(std::string_view stripped) {
+  const std::size_t open = stripped.find('\'');
+  if (open == std::string_view::npos) return {};
+  const std::size_t close = stripped.find('\'', open + 1);
+  return stripped.substr(open + 1, close == std::string_view::npos ? stripped.npos
+                                                                   : close - open - 1);
 }
 
 // A finding held back until the walk ends, so that findings come out in
@@ -41,21 +53,23 @@ struct HeldFinding {
 }  // namespace
 
 void Checker::TestBlockStructure() {
-  if (std::none_of(kBlockRules.begin(), kBlockRules.end(),
+  if (std::none_of(kWalkRules.begin(), kWalkRules.end(),
                    [this](RuleId rule) { return checks_.IsEnabled(rule); })) {
     return;
   }
+  const bool exitKeys = checks_.IsEnabled(RuleId::kUnknownExitKey) ||
+                        checks_.IsEnabled(RuleId::kDuplicateExitKey);
   std::vector<HeldFinding> held;
   const auto hold = [&held](FindingPlace place, std::string message,
                             std::optional<std::string> location) {
     held.push_back({place, std::move(message), std::move(location)});
   };
 
-  std::unordered_set<std::string> started;  // location numbers met so far
+  std::size_t startLines = 0;
   bool inBlock = false;
   std::size_t blockStart = 0;
   bool blockNamed = false;
-  std::string number;  // of the current block, as the parser files it
+  std::string number;  // of the current block
   std::optional<std::size_t> nameOpen;  // the line of a name still open
   std::optional<std::string> nameLocation;
   std::optional<std::size_t> descOpen;
@@ -76,25 +90,23 @@ void Checker::TestBlockStructure() {
 
   for (std::size_t i = 0; i < Locations.size(); ++i) {
     const std::string_view word = ElementWord(Locations[i]);
+    // Lines of a name or description written over several lines are text,
+    // whatever their first word. (A stripped line ends with a closing word
+    // exactly when its range in the line does: brackets only become blanks.)
     bool continuation = false;
     if (nameOpen || descOpen) {
-      const StrippedLine line(Locations[i], buffer);
+      const std::string_view stripped = StrippedRange(Locations[i]);
       continuation = true;
-      if (nameOpen && line.text.ends_with("/name")) nameOpen.reset();
-      if (descOpen && line.text.ends_with("/desc")) descOpen.reset();
+      if (nameOpen && stripped.ends_with("/name")) nameOpen.reset();
+      if (descOpen && stripped.ends_with("/desc")) descOpen.reset();
     }
     if (word == "location") {
       if (inBlock) endBlock();
-      const StrippedLine line(Locations[i], buffer);
-      number = NthField(line.text, '\'', 2);
+      number = StartNumber(StrippedView(Locations[i], buffer));
       inBlock = true;
       blockStart = i;
       blockNamed = false;
-      if (!started.insert(number).second) {
-        hold(StartLinePlace(RuleId::kDuplicateLocation, i),
-             "Location " + number + " is started a second time; its tables take the last values",
-             number);
-      }
+      ++startLines;
     } else if (word == "/location") {
       if (inBlock) endBlock();
     } else if (word == "name" || word == "desc") {
@@ -105,8 +117,7 @@ void Checker::TestBlockStructure() {
         hold(LinePlace(RuleId::kDescriptionOutsideLocation, i),
              "Description found outside a location; it is filed with the next location", {});
       }
-      const StrippedLine line(Locations[i], buffer);
-      if (!line.text.ends_with(isName ? "/name" : "/desc")) {
+      if (!StrippedRange(Locations[i]).ends_with(isName ? "/name" : "/desc")) {
         (isName ? nameOpen : descOpen) = i;
         (isName ? nameLocation : descLocation) = blockLocation();
       }
@@ -116,6 +127,9 @@ void Checker::TestBlockStructure() {
              "Location " + number + " has " + (word == "exits" ? "an exits" : "an events") +
                  " element without its closing \"/>\"",
              number);
+      }
+      if (inBlock && exitKeys && word == "exits") {
+        TestExitKeysOf(i, StrippedView(Locations[i], buffer), number);
       }
     } else if (inBlock && !continuation && !IsKnownWord(word) &&
                Trim(Locations[i]).starts_with('<')) {
@@ -139,6 +153,21 @@ void Checker::TestBlockStructure() {
   };
   if (nameOpen) openAtEnd(*nameOpen, nameLocation, "Name");
   if (descOpen) openAtEnd(*descOpen, descLocation, "Description");
+
+  // The parser files each start line's number in RoomFlags: fewer numbers
+  // there than start lines means some number was started twice.
+  if (checks_.IsEnabled(RuleId::kDuplicateLocation) && startLines != RoomFlags.Count()) {
+    std::unordered_set<std::string> started;
+    for (std::size_t i = 0; i < Locations.size(); ++i) {
+      if (ElementWord(Locations[i]) != "location") continue;
+      const std::string again(StartNumber(StrippedView(Locations[i], buffer)));
+      if (!started.insert(again).second) {
+        hold(StartLinePlace(RuleId::kDuplicateLocation, i),
+             "Location " + again + " is started a second time; its tables take the last values",
+             again);
+      }
+    }
+  }
 
   std::stable_sort(held.begin(), held.end(), [](const HeldFinding& a, const HeldFinding& b) {
     return a.place.lineIndex < b.place.lineIndex;
