@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "core/exit_targets.h"
 #include "core/orbit_index.h"
+#include "rules/block_walk.h"
 
 namespace zelvor {
 
@@ -29,6 +30,7 @@ void Checker::ResetVars() {
   exitIndex_->Clear();
   exitsLineIndex_.clear();
   suppressions_.Clear();
+  blockWalk_.reset();
 }
 
 void Checker::LoadCommand() {

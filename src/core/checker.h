@@ -33,6 +33,8 @@ struct CheckerEnvironment {
 
 class ExitIndex;
 class OrbitIndex;
+struct BlockWalk;
+struct HeldFinding;
 
 // Where a finding stands and which rule found it: passed with every report
 // call. The range is in bytes of one line of the file under test.
@@ -94,7 +96,6 @@ class Checker {
   static bool IsUpper(std::string_view text);
   static bool IsAscii(std::string_view text);
   // Optional checks, each set run only when one of its rules is enabled.
-  void TestBlockStructure();
   void TestExitGraph();
   void TestDirectives();
 
@@ -191,8 +192,15 @@ class Checker {
   FindingPlace LineEndPlace(RuleId rule, std::size_t i) const;
   // begin..end of line i, as found by a rule that cut the line itself.
   FindingPlace RangePlace(RuleId rule, std::size_t i, std::size_t begin, std::size_t end) const;
+  // The optional block-structure checks (src/rules/block_structure_rules.cpp)
+  // follow TestEndings' walk: begun before it when enabled, fed each line,
+  // finished (their findings reported) after the standard rules.
+  void BeginBlockWalk();
+  void BlockWalkLine(std::size_t i, std::string_view word);
+  void FinishBlockWalk();
   // The exit-key checks of exits line i (stripped) of location number.
-  void TestExitKeysOf(std::size_t i, std::string_view stripped, std::string_view number);
+  void TestExitKeysOf(std::size_t i, std::string_view stripped, std::string_view number,
+                      std::vector<HeldFinding>& held) const;
   // Whether a directive suppresses the finding at place (and marks it used).
   bool Suppressed(const FindingPlace& place);
   void ReportFinding(Severity severity, std::string_view message, const FindingPlace& place,
@@ -207,6 +215,8 @@ class Checker {
   CheckSelection checks_;
   // The zelvor-disable directives of the file under test, read by the parser.
   Suppressions suppressions_;
+  // The optional block-structure checks' state during a file's test.
+  std::unique_ptr<BlockWalk> blockWalk_;
   std::uint32_t yieldCount_ = 0;
   // The loaded files' titles and, for orbited titles, location numbers: read
   // at most once per test run for the orbit search (the loaded texts do not

@@ -4,6 +4,7 @@
 #include "core/checker.h"
 #include "core/text.h"
 #include "core/orbit_index.h"
+#include "rules/block_walk.h"
 
 namespace zelvor {
 
@@ -34,6 +35,7 @@ void Checker::TestFile() {
   banner.append(EndOfLine);
   UpdateStatusEditField(banner, kReportPurple);
 
+  if (!checks_.None()) BeginBlockWalk();
   TestEndings();
   TestTitle();
   TestLaunchOrbit();
@@ -45,7 +47,7 @@ void Checker::TestFile() {
   // The optional checks' findings follow the standard ones in the file's
   // section; with none enabled nothing of them runs.
   if (!checks_.None()) {
-    TestBlockStructure();
+    FinishBlockWalk();
     TestExitGraph();
     TestDirectives();
   }

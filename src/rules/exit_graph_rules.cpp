@@ -39,8 +39,8 @@ std::optional<std::size_t> PlainNumber(std::string_view text) {
 // other texts in the table.
 class NumberLookup {
  public:
-  explicit NumberLookup(const RoomTable& table)
-      : table_(table), limit_(4 * table.Count() + 1024) {
+  explicit NumberLookup(const RoomTable& table) : table_(table), limit_(4 * table.Count() + 1024) {
+    byNumber_.reserve(table.Count() + 1);
     for (std::size_t i = 0; i < table.Count(); ++i) {
       const std::optional<std::size_t> number = PlainNumber(table.Key(i));
       if (!number || *number >= limit_) continue;
@@ -71,26 +71,31 @@ void Checker::TestExitGraph() {
     const std::size_t launch = RoomName.Lookup(LandingPad);
     if (launch != RoomTable::kNone) {
       const NumberLookup names(RoomName);
-      const NumberLookup exits(RoomExits);
-      std::vector<bool> reached(RoomName.Count(), false);
+      // Each named location's exits entry.
+      std::vector<std::size_t> exitsOf(RoomName.Count(), RoomTable::kNone);
+      for (std::size_t entry = 0; entry < RoomExits.Count(); ++entry) {
+        const std::size_t room = names.Lookup(RoomExits.Key(entry));
+        if (room != RoomTable::kNone) exitsOf[room] = entry;
+      }
+      std::vector<unsigned char> reached(RoomName.Count(), 0);
       std::vector<std::size_t> toVisit = {launch};
-      reached[launch] = true;
+      reached[launch] = 1;
       while (!toVisit.empty()) {
         const std::size_t room = toVisit.back();
         toVisit.pop_back();
-        const std::size_t entry = exits.Lookup(RoomName.Key(room));
+        const std::size_t entry = exitsOf[room];
         if (entry == RoomTable::kNone) continue;
         for (const std::string_view target : exitIndex_->At(RoomExits, entry)) {
           if (target.empty()) continue;
           const std::size_t next = names.Lookup(target);
           if (next != RoomTable::kNone && !reached[next]) {
-            reached[next] = true;
+            reached[next] = 1;
             toVisit.push_back(next);
           }
         }
         Yield();
       }
-      if (std::find(reached.begin(), reached.end(), false) != reached.end()) {
+      if (std::find(reached.begin(), reached.end(), 0) != reached.end()) {
         // Each unreached location stands at its first start line, in line order.
         std::string buffer;
         for (std::size_t i = 0; i < Locations.size(); ++i) {
@@ -99,11 +104,10 @@ void Checker::TestExitGraph() {
           const std::string number(NthField(line.text, '\'', 2));
           const std::size_t room = RoomName.Lookup(number);
           if (room == RoomTable::kNone || reached[room]) continue;
-          reached[room] = true;  // reported once
+          reached[room] = 1;  // reported once
           FindingPlace place = StartLinePlace(RuleId::kUnreachableLocation, i);
           place.location = number;
-          IssueWarning("Location " + number + " cannot be reached from the launch location",
-                       place);
+          IssueWarning("Location " + number + " cannot be reached from the launch location", place);
         }
       }
     }
@@ -129,8 +133,7 @@ void Checker::TestExitGraph() {
         if (oneWay) {
           std::string message = "Location ";
           message.append(room).append(" '").append(row.name).append("' link is one way only");
-          IssueWarning(message,
-                       ExitPlace(RuleId::kInOutWithoutWayBack, room, kExitKeys[row.way]));
+          IssueWarning(message, ExitPlace(RuleId::kInOutWithoutWayBack, room, kExitKeys[row.way]));
         }
       }
       Yield();

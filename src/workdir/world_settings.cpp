@@ -1,10 +1,10 @@
 #include "workdir/world_settings.h"
 
 #include <sys/stat.h>
+#include <toml++/toml.h>
 
 #include <fstream>
 #include <sstream>
-#include <toml++/toml.h>
 
 namespace zelvor {
 namespace {

@@ -1,8 +1,7 @@
 // Directives and zelvor.toml on the example worlds: the report the window
 // shows and the default report of zelvor-check keep every byte.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
