@@ -4,7 +4,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps configure build run gui screenshot test test-sanitized bench fuzz package clean
+.PHONY: all deps configure build run gui screenshot test test-sanitized bench fuzz package vsix clean
 
 all: build
 
@@ -41,10 +41,12 @@ test-sanitized: deps
 	@cmake --build $(BUILD)-asan -j2
 	@ctest --test-dir $(BUILD)-asan --output-on-failure -j2
 
-# Release build, generated worlds, timing table (see bench/README.md).
+# Release build, generated worlds, timing table, then the peak memory of
+# every output format (see bench/README.md).
 bench:
 	@scripts/install-deps --bench
 	@bench/run
+	@bench/format_memory
 
 # The fuzz target for FUZZ_SECONDS seconds (see fuzz/run).
 fuzz:
@@ -58,6 +60,12 @@ fuzz:
 # The Debian package of the programs, man page, desktop file and icon: $(BUILD)/*.deb
 package: build
 	@cmake --build $(BUILD) --target package
+
+# The VS Code extension, packed with vsce (installed into $(BUILD)/npm):
+# $(BUILD)/zelvor.vsix
+vsix: deps
+	@tests/editors/npm_tools.sh $(abspath $(BUILD))/npm >/dev/null
+	@tests/editors/vscode_pack_test.sh $(CURDIR) $(abspath $(BUILD)) $(abspath $(BUILD))/npm
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-bench

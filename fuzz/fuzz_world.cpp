@@ -5,10 +5,16 @@
 #include <optional>
 
 #include "core/checker.h"
-#include "core/text_decode.h"
 
 namespace zelvor::fuzz {
 namespace {
+
+void Require(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "fuzz_world: broken promise: %s\n", what);
+    std::abort();
+  }
+}
 
 // A report field in memory; no folder chooser is ever opened.
 class MemoryView final : public CheckerView {
@@ -19,15 +25,20 @@ class MemoryView final : public CheckerView {
   void ClearFileList() override {}
   void AddFileRow(std::string_view) override {}
   std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
+  // Every finding points at text of its own line of its file.
+  void Finding(const FindingRecord& f) override {
+    Require(checker != nullptr && f.fileIndex < checker->LocationFile.size(), "finding's file");
+    const std::string& text = checker->LocationFile[f.fileIndex];
+    Require(f.line >= 1 && f.column >= 1 && f.column <= f.endColumn, "finding's columns");
+    Require(f.begin <= f.end && f.end <= text.size(), "finding's range within its file");
+    Require(f.endColumn - f.column == f.end - f.begin, "columns and offsets agree");
+    Require(f.lineText.substr(f.column - 1, f.endColumn - f.column) ==
+                std::string_view(text).substr(f.begin, f.end - f.begin),
+            "the range's text is on its line");
+  }
+  const Checker* checker = nullptr;
   std::string report;
 };
-
-void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "fuzz_world: broken promise: %s\n", what);
-    std::abort();
-  }
-}
 
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -57,11 +68,11 @@ std::vector<FuzzFile> SplitInput(std::string_view input) {
 std::string CheckInput(std::string_view input) {
   MemoryView view;
   Checker checker(view, CheckerEnvironment{});
-  for (FuzzFile& file : SplitInput(input)) {
-    checker.LocationFile.push_back(DecodeFileBytes(std::move(file.bytes)));
-    checker.LocationFileName.push_back(std::move(file.name));
-  }
-  checker.loaded = true;
+  view.checker = &checker;
+  std::vector<MapFileText> files;
+  for (FuzzFile& file : SplitInput(input)) files.push_back({std::move(file.name), std::move(file.bytes)});
+  checker.LoadTexts("/fuzz/", std::move(files));
+  view.ClearReport();  // the load's working-directory line
   checker.TestCommand();
 
   const std::string& report = view.report;

@@ -8,16 +8,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/finding_writers.h"
 #include "cli/folder_watch.h"
+#include "cli/format_writers.h"
 #include "cli/options.h"
 #include "cli/terminal_report.h"
 #include "core/checker.h"
 #include "core/version.h"
+#include "findings/output_text.h"
+#include "findings/rule_docs.h"
+#include "findings/writer_view.h"
 #include "workdir/file_access.h"
 #include "workdir/world_settings.h"
 
@@ -86,48 +90,55 @@ std::optional<zelvor::CheckSelection> ChecksFor(const std::string& absolute,
 }
 
 // One folder: what the Load command does when the user chooses it (without
-// the preferences file), then Test, printed in the chosen format. A fresh
-// checker each time. The outcome counts only the findings no directive
-// suppresses.
+// the preferences file), then Test, shown as the report or told to the
+// writer of a machine format. A fresh checker each time. The outcome counts
+// only the findings no directive suppresses.
 FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute,
-                          const CheckOptions& options, bool colour) {
+                          const CheckOptions& options, zelvor::FindingWriter* writer,
+                          bool colour) {
   if (const std::string problem = FolderProblem(absolute); !problem.empty()) {
     Complain(folder, problem);
     return {};
   }
   const std::optional<zelvor::CheckSelection> checks = ChecksFor(absolute, options);
   if (!checks) return {};
-  if (options.format == OutputFormat::kReport) {
+  if (writer == nullptr) {
     zelvor::TerminalReport report(stdout, colour, absolute);
     zelvor::Checker checker(report, zelvor::CheckerEnvironment{}, *checks);
     checker.FolderLoad();
     checker.TestCommand();
     return {true, checker.countedErrors != 0, checker.countedWarnings != 0};
   }
-  zelvor::FindingCollector collector(folder, absolute);
-  zelvor::Checker checker(collector, zelvor::CheckerEnvironment{}, *checks);
+  zelvor::WriterView view(*writer, folder, absolute);
+  zelvor::Checker checker(view, zelvor::CheckerEnvironment{}, *checks);
   checker.FolderLoad();
   checker.TestCommand();
-  switch (options.format) {
-    case OutputFormat::kGcc:
-      Print(zelvor::GccLines(collector.Findings(), colour));
-      break;
-    case OutputFormat::kJson:
-      Print(zelvor::JsonDocument(collector.Findings()));
-      break;
-    case OutputFormat::kGithub:
-      Print(zelvor::GithubAnnotations(collector.Findings()));
-      break;
-    case OutputFormat::kReport:
-      break;
-  }
+  view.EndFolder();
   return {true, checker.countedErrors != 0, checker.countedWarnings != 0};
 }
 
-// Printed before each check of watch mode after the first; JSON documents
-// stand one to a line and need none.
+// The folders picked by indices, checked as one run: a machine format's
+// writer begins and ends its run around them (one SARIF log for them all).
+FolderOutcome CheckFolders(const std::vector<std::size_t>& picked, const CheckOptions& options,
+                           const std::vector<std::string>& absolute,
+                           zelvor::FindingWriter* writer, bool colour) {
+  FolderOutcome all{true, false, false};
+  if (writer != nullptr) writer->BeginRun();
+  for (const std::size_t i : picked) {
+    const FolderOutcome one =
+        CheckFolder(options.folders[i], absolute[i], options, writer, colour);
+    all.checked = all.checked && one.checked;
+    all.errors = all.errors || one.errors;
+    all.warnings = all.warnings || one.warnings;
+  }
+  if (writer != nullptr) writer->EndRun();
+  return all;
+}
+
+// Printed before each check of watch mode after the first.
 void PrintSeparator(const std::string& folder, const CheckOptions& options, bool colour) {
-  if (options.format == OutputFormat::kJson) return;
+  // JSON documents and SARIF logs stand one to a line and need none.
+  if (options.format == OutputFormat::kJson || options.format == OutputFormat::kSarif) return;
   const std::string text = "===== " + folder + " changed, checked again =====";
   if (colour) {
     Print(zelvor::ColourEscape(zelvor::kReportPurple) + text + "\x1b[0m\n");
@@ -136,13 +147,37 @@ void PrintSeparator(const std::string& folder, const CheckOptions& options, bool
   }
 }
 
+std::vector<std::size_t> AllFolders(const CheckOptions& options) {
+  std::vector<std::size_t> all(options.folders.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  return all;
+}
+
 bool FlushReport() {
   if (std::fflush(stdout) == 0) return true;
   std::fprintf(stderr, "zelvor-check: cannot write the report: %s\n", std::strerror(errno));
   return false;
 }
 
-int Watch(const CheckOptions& options, const std::vector<std::string>& absolute, bool colour) {
+// --explain: the rule's section of the documentation.
+int Explain(const std::string& rule) {
+  const std::optional<zelvor::RuleId> found = zelvor::FindRule(rule);
+  const zelvor::RuleSection section =
+      found ? zelvor::RuleDocumentation(*found) : zelvor::RuleSection{};
+  if (section.text.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "zelvor-check: unknown rule '%s': give a rule id such as ZV401 or a name "
+                 "such as dangling-exit\n",
+                 zelvor::EscapeControls(rule).c_str());
+    return 2;
+  }
+  Print(std::string(section.text));
+  return FlushReport() ? 0 : 2;
+}
+
+int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
+          zelvor::FindingWriter* writer, bool colour) {
   // Watching starts before the first check, so that a change made during it
   // is checked too.
   zelvor::FolderWatch watch;
@@ -156,9 +191,7 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
       Complain(options.folders[i], "cannot watch: " + watch.error());
     }
   }
-  for (std::size_t i = 0; i < options.folders.size(); ++i) {
-    CheckFolder(options.folders[i], absolute[i], options, colour);
-  }
+  CheckFolders(AllFolders(options), options, absolute, writer, colour);
   if (!FlushReport()) return 2;
   while (watch.Watched() != 0) {
     const zelvor::FolderWatch::Changes changes = watch.Wait();
@@ -168,7 +201,9 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
     }
     for (const std::size_t i : changes.changed) {
       PrintSeparator(options.folders[i], options, colour);
-      CheckFolder(options.folders[i], absolute[i], options, colour);
+    }
+    if (!changes.changed.empty()) {
+      CheckFolders(changes.changed, options, absolute, writer, colour);
     }
     if (!FlushReport()) return 2;
   }
@@ -182,8 +217,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const zelvor::ParsedOptions parsed = zelvor::ParseOptions(args);
   if (!parsed.error.empty()) {
+    // The error quotes what was typed: control characters are shown, not sent.
     std::fprintf(stderr, "zelvor-check: %s\nTry 'zelvor-check --help' for more information.\n",
-                 parsed.error.c_str());
+                 zelvor::EscapeControls(parsed.error).c_str());
     return 2;
   }
   const CheckOptions& options = parsed.options;
@@ -191,6 +227,7 @@ int main(int argc, char** argv) {
     std::fputs(zelvor::UsageText().c_str(), stdout);
     return 0;
   }
+  if (options.explain) return Explain(*options.explain);
   if (options.version) {
     std::printf("zelvor-check %.*s\n", static_cast<int>(zelvor::kVersion.size()),
                 zelvor::kVersion.data());
@@ -204,20 +241,20 @@ int main(int argc, char** argv) {
   for (const std::string& folder : options.folders) {
     absolute.push_back(zelvor::AbsoluteFolderPath(folder, cwd));
   }
+  zelvor::FileSink out(stdout);
+  const std::unique_ptr<zelvor::FindingWriter> writer =
+      options.format == OutputFormat::kReport
+          ? nullptr
+          : zelvor::MakeFindingWriter(options.format, out, colour, cwd);
   // A zelvor.toml that cannot be read stops the run before any map is read.
   for (const std::string& folder : absolute) {
     if (FolderProblem(folder).empty() && !ChecksFor(folder, options)) return 2;
   }
-  if (options.watch) return Watch(options, absolute, colour);
+  if (options.watch) return Watch(options, absolute, writer.get(), colour);
 
-  bool unreadable = false;
-  bool found = false;
-  for (std::size_t i = 0; i < options.folders.size(); ++i) {
-    const FolderOutcome outcome = CheckFolder(options.folders[i], absolute[i], options, colour);
-    unreadable = unreadable || !outcome.checked;
-    found = found || outcome.errors || (options.strict && outcome.warnings);
-  }
+  const FolderOutcome outcome =
+      CheckFolders(AllFolders(options), options, absolute, writer.get(), colour);
   if (!FlushReport()) return 2;
-  if (unreadable) return 2;
-  return found ? 1 : 0;
+  if (!outcome.checked) return 2;
+  return outcome.errors || (options.strict && outcome.warnings) ? 1 : 0;
 }

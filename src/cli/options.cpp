@@ -5,6 +5,8 @@
 namespace zelvor {
 namespace {
 
+constexpr const char* kFormats = "report, gcc, json, github or sarif";
+
 std::optional<ColourMode> ParseColourMode(const std::string& word) {
   if (word == "auto") return ColourMode::kAuto;
   if (word == "always") return ColourMode::kAlways;
@@ -17,6 +19,7 @@ std::optional<OutputFormat> ParseOutputFormat(const std::string& word) {
   if (word == "gcc") return OutputFormat::kGcc;
   if (word == "json") return OutputFormat::kJson;
   if (word == "github") return OutputFormat::kGithub;
+  if (word == "sarif") return OutputFormat::kSarif;
   return std::nullopt;
 }
 
@@ -61,6 +64,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.strict = true;
     } else if (arg == "--watch") {
       o.watch = true;
+    } else if (IsOption(arg, "--explain")) {
+      std::string word;
+      if (!TakeValue(args, i, "--explain", "a rule id or name", word, parsed.error)) {
+        return parsed;
+      }
+      o.explain = word;
     } else if (IsOption(arg, "--color")) {
       std::string word;
       if (!TakeValue(args, i, "--color", "auto, always or never", word, parsed.error)) {
@@ -74,13 +83,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.colour = *mode;
     } else if (IsOption(arg, "--format")) {
       std::string word;
-      if (!TakeValue(args, i, "--format", "report, gcc, json or github", word, parsed.error)) {
+      if (!TakeValue(args, i, "--format", kFormats, word, parsed.error)) {
         return parsed;
       }
       const auto format = ParseOutputFormat(word);
       if (!format) {
         parsed.error =
-            "invalid value '" + word + "' for '--format': use report, gcc, json or github";
+            "invalid value '" + word + "' for '--format': use " + std::string(kFormats);
         return parsed;
       }
       o.format = *format;
@@ -104,7 +113,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       return parsed;
     }
   }
-  if (!o.help && !o.version && o.folders.empty()) parsed.error = "no folder given";
+  if (!o.help && !o.version && !o.explain && o.folders.empty()) parsed.error = "no folder given";
   return parsed;
 }
 
@@ -133,10 +142,13 @@ std::string UsageText() {
          "Options:\n"
          "  --format=FORMAT  how findings are printed:\n"
          "                     report  the report as the window shows it (the default)\n"
-         "                     gcc     PATH:LINE: error: MESSAGE, one line per finding,\n"
-         "                             then a count of errors and warnings per folder\n"
+         "                     gcc     PATH:LINE:COL: error: MESSAGE [ID], one line per\n"
+         "                             finding, then a count of errors and warnings\n"
+         "                             per folder\n"
          "                     json    one JSON document per folder, on one line\n"
          "                     github  GitHub Actions annotations (::error file=...)\n"
+         "                     sarif   one SARIF 2.1.0 log for all folders, for code\n"
+         "                             scanning\n"
          "  --color=WHEN     colour the report and gcc formats: auto (the default:\n"
          "                   only on a terminal; FORCE_COLOR forces it, else NO_COLOR\n"
          "                   turns it off), always or never\n"
@@ -148,6 +160,8 @@ std::string UsageText() {
          "  --watch          after the first check, check a folder again whenever a\n"
          "                   location file in it is written, created, removed or\n"
          "                   renamed; Ctrl+C ends it\n"
+         "  --explain=RULE   show the documentation of a rule, given by its id (ZV401)\n"
+         "                   or its name (dangling-exit), and exit\n"
          "  -h, --help       show this help and exit\n"
          "  -V, --version    show the version and exit\n"
          "\n"
@@ -162,8 +176,8 @@ std::string UsageText() {
          "     --watch: ended by Ctrl+C (SIGINT) or SIGTERM\n"
          "  1  errors (or, with --strict, warnings) were found in at least one folder;\n"
          "     findings that a zelvor-disable directive suppresses do not count\n"
-         "  2  a usage error, a folder that does not exist or cannot be read, or a\n"
-         "     zelvor.toml that cannot be read\n"
+         "  2  a usage error, an unknown rule for --explain, a folder that does not\n"
+         "     exist or cannot be read, or a zelvor.toml that cannot be read\n"
          "     (--watch: when no folder is left to watch)\n";
 }
 

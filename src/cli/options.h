@@ -1,6 +1,7 @@
 // The command line of zelvor-check.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ enum class ColourMode { kAuto, kAlways, kNever };
 
 // How findings are printed: the report as the window shows it, or one of the
 // positioned formats for editors and CI.
-enum class OutputFormat { kReport, kGcc, kJson, kGithub };
+enum class OutputFormat { kReport, kGcc, kJson, kGithub, kSarif };
 
 // One --enable or --disable, with the optional checks it names.
 struct CheckSwitch {
@@ -28,6 +29,7 @@ struct CheckOptions {
   bool watch = false;   // check again whenever a location file changes
   bool help = false;
   bool version = false;
+  std::optional<std::string> explain;  // --explain: a rule id or name
   // In command-line order; applied after the world's zelvor.toml.
   std::vector<CheckSwitch> checkSwitches;
   std::vector<std::string> folders;

@@ -43,18 +43,19 @@ class FormatsOnWorld : public ::testing::Test {
 TEST_F(FormatsOnWorld, GccLines) {
   const ProcessResult r = Check({"--format=gcc", "maps"}, root.path());
   EXPECT_EQ(r.out,
-            "maps/mire.loc:3: error: Name end found outside a location\n"
-            "maps/mire.loc:14: error: Text data found outside of a location\n"
-            "maps/mire.loc:15: error: Event found outside of a location\n"
-            "maps/mire.loc:16: error: Event found outside a location\n"
-            "maps/mire.loc:16: error: Exit found outside a location\n"
-            "maps/mire.loc:2: error: Launch location does not exist!\n"
-            "maps/mire.loc:7: error: Location 1 has an 'east' link to a non-existent location\n"
-            "maps/mire.loc:12: warning: Location 2 'west' link is one way only\n"
-            "maps/short.loc:4: error: Exit found outside of a location\n"
-            "maps/short.loc:2: error: Map title must have 3 or more characters\n"
-            "maps/short.loc:2: error: Orbit location cannot be found!\n"
-            "maps/short.loc:4: warning: Location  'up' link is one way only\n"
+            "maps/mire.loc:3:1: error: Name end found outside a location [ZV102]\n"
+            "maps/mire.loc:14:1: error: Text data found outside of a location [ZV108]\n"
+            "maps/mire.loc:15:1: error: Event found outside of a location [ZV105]\n"
+            "maps/mire.loc:16:7: error: Event found outside a location [ZV106]\n"
+            "maps/mire.loc:16:1: error: Exit found outside a location [ZV107]\n"
+            "maps/mire.loc:2:28: error: Launch location does not exist! [ZV304]\n"
+            "maps/mire.loc:7:14: error: "
+            "Location 1 has an 'east' link to a non-existent location [ZV401]\n"
+            "maps/mire.loc:12:14: warning: Location 2 'west' link is one way only [ZV501]\n"
+            "maps/short.loc:4:1: error: Exit found outside of a location [ZV104]\n"
+            "maps/short.loc:2:22: error: Map title must have 3 or more characters [ZV203]\n"
+            "maps/short.loc:2:35: error: Orbit location cannot be found! [ZV309]\n"
+            "maps/short.loc:4:8: warning: Location  'up' link is one way only [ZV501]\n"
             "maps: 10 errors, 2 warnings\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 1);
@@ -68,19 +69,31 @@ TEST_F(FormatsOnWorld, JsonParsesBackToEveryFinding) {
   EXPECT_EQ(parsed.out,
             "folder \"maps/\" \"" + root.path() + "maps/\" errors\n"
             "file \"mire.loc\" \"maps/mire.loc\" \"Mire\"\n"
-            "finding error 3 null \"Name end found outside a location\"\n"
-            "finding error 14 null \"Text data found outside of a location\"\n"
-            "finding error 15 null \"Event found outside of a location\"\n"
-            "finding error 16 null \"Event found outside a location\"\n"
-            "finding error 16 null \"Exit found outside a location\"\n"
-            "finding error 2 null \" Launch location does not exist!\"\n"
-            "finding error 7 \"1\" \"Location 1 has an 'east' link to a non-existent location\"\n"
-            "finding warning 12 \"2\" \"Location 2 'west' link is one way only\"\n"
+            "finding error 3 null \"Name end found outside a location\""
+            " ZV102 name-end-outside-location 3:1-3:8\n"
+            "finding error 14 null \"Text data found outside of a location\""
+            " ZV108 text-outside-location 14:1-14:11\n"
+            "finding error 15 null \"Event found outside of a location\""
+            " ZV105 events-element-outside-location 15:1-15:20\n"
+            "finding error 16 null \"Event found outside a location\""
+            " ZV106 event-attribute-outside-location 16:7-16:17\n"
+            "finding error 16 null \"Exit found outside a location\""
+            " ZV107 exit-attribute-outside-location 16:1-16:6\n"
+            "finding error 2 null \" Launch location does not exist!\""
+            " ZV304 launch-not-found 2:28-2:36\n"
+            "finding error 7 \"1\" \"Location 1 has an 'east' link to a non-existent location\""
+            " ZV401 dangling-exit 7:14-7:19\n"
+            "finding warning 12 \"2\" \"Location 2 'west' link is one way only\""
+            " ZV501 one-way-exit 12:14-12:19\n"
             "file \"short.loc\" \"maps/short.loc\" \"ab\"\n"
-            "finding error 4 null \"Exit found outside of a location\"\n"
-            "finding error 2 null \" Map title must have 3 or more characters\"\n"
-            "finding error 2 null \"Orbit location cannot be found!\"\n"
-            "finding warning 4 \"\" \"Location  'up' link is one way only\"\n"
+            "finding error 4 null \"Exit found outside of a location\""
+            " ZV104 exits-element-outside-location 4:1-4:16\n"
+            "finding error 2 null \" Map title must have 3 or more characters\""
+            " ZV203 short-title 2:22-2:24\n"
+            "finding error 2 null \"Orbit location cannot be found!\""
+            " ZV309 orbit-location-not-found 2:35-2:55\n"
+            "finding warning 4 \"\" \"Location  'up' link is one way only\""
+            " ZV501 one-way-exit 4:8-4:14\n"
             "file \"space.loc\" \"maps/space.loc\" \"Sol Space\"\n");
 }
 
@@ -90,9 +103,15 @@ TEST_F(FormatsOnWorld, GithubAnnotations) {
   std::vector<std::string> got;
   for (std::string line; std::getline(lines, line);) got.push_back(line);
   ASSERT_EQ(got.size(), 12u) << r.out;
-  EXPECT_EQ(got[0], "::error file=maps/mire.loc,line=3::Name end found outside a location");
-  EXPECT_EQ(got[7], "::warning file=maps/mire.loc,line=12::Location 2 'west' link is one way only");
-  EXPECT_EQ(got[9], "::error file=maps/short.loc,line=2::Map title must have 3 or more characters");
+  EXPECT_EQ(got[0],
+            "::error file=maps/mire.loc,line=3,col=1,endColumn=8,title=ZV102::"
+            "Name end found outside a location");
+  EXPECT_EQ(got[7],
+            "::warning file=maps/mire.loc,line=12,col=14,endColumn=19,title=ZV501::"
+            "Location 2 'west' link is one way only");
+  EXPECT_EQ(got[9],
+            "::error file=maps/short.loc,line=2,col=22,endColumn=24,title=ZV203::"
+            "Map title must have 3 or more characters");
   EXPECT_EQ(r.status, 1);
 }
 
@@ -111,7 +130,7 @@ TEST_F(FormatsOnWorld, ReportIsTheDefaultAndUnchanged) {
 TEST_F(FormatsOnWorld, SeveralFolders) {
   root.Write("clean/space.loc", MapText(testing::kSpaceMap, "\r"));
   const ProcessResult gcc = Check({"--format=gcc", "clean", "missing", "maps"}, root.path());
-  EXPECT_EQ(gcc.out.rfind("clean: 0 errors, 0 warnings\nmaps/mire.loc:3: error:", 0), 0u);
+  EXPECT_EQ(gcc.out.rfind("clean: 0 errors, 0 warnings\nmaps/mire.loc:3:1: error:", 0), 0u);
   EXPECT_NE(gcc.out.find("\nmaps: 10 errors, 2 warnings\n"), std::string::npos);
   EXPECT_EQ(gcc.err, "zelvor-check: missing: No such file or directory\n");
   EXPECT_EQ(gcc.status, 2);
@@ -146,7 +165,7 @@ TEST(ExitStatus, ByFindingsStrictAndFormat) {
       {"warned", true, 1},  {"faulty", false, 1}, {"faulty", true, 1},
       {"missing", false, 2}, {"missing", true, 2},
   };
-  for (const std::string format : {"report", "gcc", "json", "github"}) {
+  for (const std::string format : {"report", "gcc", "json", "github", "sarif"}) {
     for (const Case& c : cases) {
       std::vector<std::string> args = {"--format=" + format, c.folder};
       if (c.strict) args.insert(args.begin(), "--strict");
@@ -165,6 +184,17 @@ TEST(ExitStatus, ByFindingsStrictAndFormat) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Try 'zelvor-check --help'"), std::string::npos);
   }
+}
+
+// A mistyped option is quoted back with its control characters shown, so that
+// it cannot drive the terminal.
+TEST(ExitStatus, UsageErrorsQuoteControlCharactersVisibly) {
+  const ProcessResult r = Check({"--format=\x1b[2Jxml\n", "w"}, "");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "zelvor-check: invalid value '\\x1B[2Jxml\\x0A' for '--format': use report, gcc, "
+            "json, github or sarif\nTry 'zelvor-check --help' for more information.\n");
 }
 
 TEST(Colour, FlagsAndEnvironmentPerFormat) {
@@ -188,6 +218,7 @@ TEST(Colour, FlagsAndEnvironmentPerFormat) {
       // Machine-read formats never carry colour.
       {"json", {"--color=always"}, plain, false},
       {"github", {"--color=always"}, {{"NO_COLOR", ""}, {"FORCE_COLOR", "1"}}, false},
+      {"sarif", {"--color=always"}, {{"NO_COLOR", ""}, {"FORCE_COLOR", "1"}}, false},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.flags;
@@ -216,7 +247,8 @@ TEST(ManPage, DescribesEveryOption) {
   for (const std::string& name : options) {
     EXPECT_NE(page.find("\\-\\-" + name), std::string::npos) << "--" << name;
   }
-  for (const std::string word : {"report", "gcc", "json", "github", "NO_COLOR", "FORCE_COLOR"}) {
+  for (const std::string word :
+       {"report", "gcc", "json", "github", "sarif", "NO_COLOR", "FORCE_COLOR"}) {
     EXPECT_NE(page.find(word), std::string::npos) << word;
   }
 }

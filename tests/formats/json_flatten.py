@@ -6,7 +6,8 @@ import sys
 
 DOCUMENT_KEYS = ["folder", "working_directory", "files", "errors", "warnings", "verdict"]
 FILE_KEYS = ["name", "path", "title", "findings"]
-FINDING_KEYS = ["severity", "message", "line", "location"]
+FINDING_KEYS = ["severity", "message", "line", "location", "id", "name", "column", "end_line",
+                "end_column"]
 
 
 def text(value):
@@ -29,16 +30,19 @@ def main():
             for finding in file["findings"]:
                 assert list(finding) == FINDING_KEYS, list(finding)
                 line = finding["line"]
-                assert line is None or (type(line) is int and line >= 1), line
+                for key in ("line", "column", "end_line", "end_column"):
+                    assert type(finding[key]) is int and finding[key] >= 1, finding
+                assert (finding["end_line"], finding["end_column"]) >= (line, finding["column"])
                 location = finding["location"]
                 assert finding["severity"] in ("error", "warning"), finding["severity"]
                 if finding["severity"] == "error":
                     errors += 1
                 else:
                     warnings += 1
-                lines.append("finding %s %s %s %s" % (
-                    finding["severity"], "null" if line is None else line,
-                    "null" if location is None else text(location), text(finding["message"])))
+                lines.append("finding %s %s %s %s %s %s %d:%d-%d:%d" % (
+                    finding["severity"], line, "null" if location is None else text(location),
+                    text(finding["message"]), finding["id"], finding["name"], line,
+                    finding["column"], finding["end_line"], finding["end_column"]))
         assert doc["errors"] == errors and doc["warnings"] == warnings, (doc["errors"], doc["warnings"])
         assert doc["verdict"] == ("errors" if errors else "clean"), doc["verdict"]
         print("folder %s %s %s" % (text(doc["folder"]), text(doc["working_directory"]), doc["verdict"]))

@@ -21,6 +21,13 @@ dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
 for path in ./usr/bin/zelvor-check ./usr/share/man/man1/zelvor-check.1.gz; do
   grep -qx "$path" "$work/contents" || fail "$path is not in the package"
 done
+# The Vim runtime files where Vim and Neovim each look, and Neovim's client set-up.
+for dir in ./usr/share/vim/vimfiles ./usr/share/nvim/site; do
+  for file in ftdetect/kestrane.vim ftplugin/kestrane.vim syntax/kestrane.vim; do
+    grep -qx "$dir/$file" "$work/contents" || fail "$dir/$file is not in the package"
+  done
+done
+grep -qx ./usr/share/nvim/site/lua/zelvor.lua "$work/contents" || fail "no zelvor.lua"
 depends=$(dpkg-deb -f "$deb" Depends)
 case "$depends" in *libstdc++6*) ;; *) fail "Depends lacks the C++ runtime: $depends" ;; esac
 if grep -qx ./usr/bin/zelvor "$work/contents"; then

@@ -37,11 +37,11 @@ std::string CheckFiles(
     const std::vector<std::pair<std::string, std::vector<std::string>>>& files) {
   RecordingView view;
   Checker checker(view, CheckerEnvironment{});
-  for (const auto& [name, lines] : files) {
-    checker.LocationFileName.push_back(name);
-    checker.LocationFile.push_back(MapText(lines));
-  }
-  checker.loaded = true;
+  std::vector<MapFileText> texts;
+  for (const auto& [name, lines] : files) texts.push_back({name, MapText(lines)});
+  checker.LoadTexts("/world/", std::move(texts));
+  // The Test command's lines only, without the load's working-directory line.
+  view.ClearReport();
   checker.TestCommand();
   return view.text;
 }

@@ -1,0 +1,20 @@
+" Settings for Kestrane map files: XML-shaped, one element to a line.
+if exists('b:did_ftplugin')
+  finish
+endif
+let b:did_ftplugin = 1
+
+" Comments, and the zelvor-disable directive, are XML comments.
+setlocal commentstring=<!--\ %s\ -->
+setlocal comments=s:<!--,m:\ \ \ \ ,e:-->
+" Element words and rule names hold dashes (kestrane-map, one-way-exit).
+setlocal iskeyword+=-
+setlocal matchpairs+=<:>
+
+" :make checks the map's folder; the quick-fix list reads zelvor-check's gcc
+" format (the count line at the end is no finding).
+setlocal makeprg=zelvor-check\ --format=gcc\ %:h:S
+setlocal errorformat=%f:%l:\ %trror:\ %m,%f:%l:\ %tarning:\ %m,%f:\ %trror:\ %m,%-G%.%#
+
+let b:undo_ftplugin = 'setlocal commentstring< comments< iskeyword< matchpairs<'
+      \ . ' makeprg< errorformat<'

@@ -1,0 +1,161 @@
+#include "findings/sarif_writer.h"
+
+#include <memory>
+
+#include "core/version.h"
+#include "findings/output_text.h"
+#include "findings/rule_docs.h"
+#include "findings/text_columns.h"
+
+namespace zelvor {
+namespace {
+
+// The tool's page for SARIF readers. The project has no public page yet: a
+// reserved example domain stands in until it has one.
+constexpr std::string_view kInformationUri = "https://zelvor.example.org/";
+
+// 64-bit FNV-1a over the parts, each ended by a zero byte.
+class Fingerprint {
+ public:
+  void Add(std::string_view text) {
+    for (const char ch : text) Mix(static_cast<unsigned char>(ch));
+    Mix(0);
+  }
+  std::uint64_t Value() const { return hash_; }
+
+ private:
+  void Mix(unsigned char byte) {
+    hash_ ^= byte;
+    hash_ *= 0x100000001B3ull;
+  }
+  std::uint64_t hash_ = 0xCBF29CE484222325ull;
+};
+
+std::string Hex16(std::uint64_t value) {
+  std::string out;
+  for (int shift = 56; shift >= 0; shift -= 8) {
+    out.append(Hex2(static_cast<unsigned char>(value >> shift)));
+  }
+  return out;
+}
+
+std::string_view Level(Severity severity) {
+  return severity == Severity::kError ? "error" : "warning";
+}
+
+std::string RuleDescriptor(const RuleInfo& rule) {
+  const RuleSection docs = RuleDocumentation(rule.rule);
+  std::string text = "{\"id\":\"";
+  text.append(rule.id).append("\",\"name\":\"").append(rule.name).append("\"");
+  text.append(",\"shortDescription\":{\"text\":").append(JsonString(rule.summary)).append("}");
+  text.append(",\"fullDescription\":{\"text\":").append(JsonString(docs.description)).append("}");
+  text.append(",\"help\":{\"text\":").append(JsonString(docs.text));
+  text.append(",\"markdown\":").append(JsonString(docs.text)).append("}");
+  text.append(",\"defaultConfiguration\":{\"level\":\"").append(Level(rule.severity)).append("\"}");
+  text.append("}");
+  return text;
+}
+
+}  // namespace
+
+std::string UriPath(std::string_view path) {
+  std::string out;
+  for (const char ch : path) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                       (c >= '0' && c <= '9') || ch == '-' || ch == '.' || ch == '_' ||
+                       ch == '~' || ch == '/';
+    if (plain) {
+      out.push_back(ch);
+    } else {
+      out.append("%").append(Hex2(c));
+    }
+  }
+  return out;
+}
+
+SarifWriter::SarifWriter(TextSink& out, std::string currentFolder)
+    : out_(out),
+      currentFolder_(std::move(currentFolder)),
+      occurrences_(std::make_unique<std::array<Occurrences, kOccurrenceSlots>>()) {
+  if (currentFolder_.empty() || currentFolder_.back() != '/') currentFolder_.push_back('/');
+}
+
+void SarifWriter::BeginRun() {
+  anyResult_ = false;
+  std::string text =
+      "{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"version\":\"2.1.0\","
+      "\"runs\":[{\"tool\":{\"driver\":{\"name\":\"zelvor-check\",\"version\":\"";
+  text.append(kVersion).append("\",\"informationUri\":\"").append(kInformationUri);
+  text.append("\",\"rules\":[");
+  bool first = true;
+  for (const RuleInfo& rule : AllRules()) {
+    if (!first) text.push_back(',');
+    first = false;
+    text.append(RuleDescriptor(rule));
+  }
+  text.append("]}},\"originalUriBaseIds\":{\"SRCROOT\":{\"uri\":");
+  text.append(JsonString("file://" + UriPath(currentFolder_)));
+  text.append("}},\"columnKind\":\"utf16CodeUnits\",\"results\":[");
+  out_.Write(text);
+}
+
+void SarifWriter::BeginFolder(const FolderStart& folder) {
+  folder_ = folder.folder;
+  const std::string_view absolute = folder.workingDirectory;
+  relative_ = absolute.substr(0, currentFolder_.size()) == currentFolder_;
+  uriPrefix_ = relative_ ? UriPath(absolute.substr(currentFolder_.size()))
+                         : "file://" + UriPath(absolute);
+}
+
+void SarifWriter::File(const TestedFile& file) {
+  path_ = FilePathIn(folder_, file.name);
+  uri_ = JsonString(uriPrefix_ + UriPath(file.name));
+  ++fileNumber_;
+}
+
+void SarifWriter::Finding(const FindingRecord& finding) {
+  const RuleInfo& rule = Rule(finding.rule);
+  const std::string_view message = WithoutLeadingBlanks(finding.message);
+  const std::size_t start = finding.column - 1;
+  const std::string_view faulty =
+      start < finding.lineText.size()
+          ? finding.lineText.substr(start, finding.endColumn - finding.column)
+          : std::string_view();
+
+  // What the finding is, not where: its rule, file, message, faulty text and
+  // location, and which of its kind it is in the file.
+  Fingerprint print;
+  print.Add(rule.id);
+  print.Add(path_);
+  print.Add(message);
+  print.Add(faulty);
+  print.Add(finding.location.value_or(std::string_view()));
+  Occurrences& seen = (*occurrences_)[print.Value() % kOccurrenceSlots];
+  if (seen.file != fileNumber_) seen = {fileNumber_, 0};
+  ++seen.count;
+
+  std::string text = anyResult_ ? ",{\"ruleId\":\"" : "{\"ruleId\":\"";
+  anyResult_ = true;
+  text.append(rule.id).append("\",\"ruleIndex\":");
+  text.append(std::to_string(static_cast<std::size_t>(finding.rule)));
+  text.append(",\"level\":\"").append(Level(finding.severity)).append("\"");
+  text.append(",\"message\":{\"text\":").append(JsonString(message)).append("}");
+  text.append(",\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":");
+  text.append(uri_);
+  if (relative_) text.append(",\"uriBaseId\":\"SRCROOT\"");
+  text.append("},\"region\":{\"startLine\":").append(std::to_string(finding.line));
+  text.append(",\"startColumn\":");
+  text.append(std::to_string(Utf16Column(finding.lineText, finding.column)));
+  text.append(",\"endLine\":").append(std::to_string(finding.line));
+  text.append(",\"endColumn\":");
+  text.append(std::to_string(Utf16Column(finding.lineText, finding.endColumn)));
+  text.append("}}}],\"partialFingerprints\":{\"zelvorFinding/v1\":\"");
+  text.append(Hex16(print.Value())).append(":").append(std::to_string(seen.count));
+  text.append("\"}}");
+  out_.Write(text);
+}
+
+void SarifWriter::EndRun() { out_.Write("]}]}\n"); }
+
+}  // namespace zelvor

@@ -1,0 +1,56 @@
+// The sarif format: one SARIF 2.1.0 log for a whole run of folders, with one
+// run object, written on one line as the findings come. The driver lists every
+// rule of the table with its documentation; each result has one physical
+// location whose URI is relative to the current folder (uriBaseId "SRCROOT"),
+// columns in UTF-16 code units, and a fingerprint that does not depend on the
+// line number, so that a finding keeps its identity when lines above it move.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "findings/finding_writer.h"
+#include "findings/text_sink.h"
+
+namespace zelvor {
+
+class SarifWriter final : public FindingWriter {
+ public:
+  // currentFolder: absolute, the folder relative URIs start from.
+  SarifWriter(TextSink& out, std::string currentFolder);
+
+  void BeginRun() override;
+  void BeginFolder(const FolderStart& folder) override;
+  void File(const TestedFile& file) override;
+  void Finding(const FindingRecord& finding) override;
+  void EndRun() override;
+
+ private:
+  // How often a fingerprint has come in the current file, in a fixed table
+  // so that memory stays the same whatever the number of findings. Findings
+  // whose fingerprints share a slot share a counter; they stay apart by the
+  // fingerprint itself.
+  struct Occurrences {
+    std::uint32_t file = 0;
+    std::uint32_t count = 0;
+  };
+  static constexpr std::size_t kOccurrenceSlots = 1 << 16;
+
+  TextSink& out_;
+  std::string currentFolder_;  // ending with "/"
+  std::string folder_;
+  std::string uriPrefix_;        // the folder's URI, relative when under the current folder
+  bool relative_ = true;         // whether uriPrefix_ is relative to SRCROOT
+  std::string path_;             // the current file's, as FilePathIn gives it
+  std::string uri_;              // the current file's, as a JSON string
+  std::uint32_t fileNumber_ = 0;
+  bool anyResult_ = false;
+  std::unique_ptr<std::array<Occurrences, kOccurrenceSlots>> occurrences_;
+};
+
+// path with every byte but letters, digits, "-._~" and "/" percent-encoded.
+std::string UriPath(std::string_view path);
+
+}  // namespace zelvor

@@ -1,0 +1,43 @@
+// The view of a folder run for the machine formats: it shows no report and
+// passes each file and finding to a FindingWriter as the checker reports it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/checker_view.h"
+#include "findings/finding_writer.h"
+
+namespace zelvor {
+
+class WriterView final : public CheckerView {
+ public:
+  // folder as given; workingDirectory is what the folder chooser answers.
+  // Calls the writer's BeginFolder at once.
+  WriterView(FindingWriter& writer, std::string folder, std::string workingDirectory);
+
+  std::size_t ReportLength() const override { return length_; }
+  void AppendReport(std::string_view text, Rgb colour) override;
+  void ClearReport() override { length_ = 0; }
+  void ClearFileList() override {}
+  void AddFileRow(std::string_view) override {}
+  std::optional<std::string> ChooseFolder(const std::string&) override;
+  void TestingFile(const TestedFile& file) override;
+  void Finding(const FindingRecord& finding) override;
+
+  // Calls the writer's EndFolder with the counts.
+  void EndFolder();
+  const FolderTotals& Totals() const { return totals_; }
+
+ private:
+  FindingWriter& writer_;
+  std::string folder_;
+  std::string workingDirectory_;
+  FolderTotals totals_;
+  std::size_t length_ = 0;
+  bool fileOpen_ = false;
+};
+
+}  // namespace zelvor
