@@ -154,7 +154,7 @@ local function quick_fix_from_make(dir)
 
   local expected = {}
   for _, line in ipairs(vim.fn.systemlist({ vim.env.ZELVOR_CHECK, '--format=gcc', world })) do
-    local file, lnum, kind = line:match('^(.-):(%d+): (%a+): ')
+    local file, lnum, kind = line:match('^(.-):(%d+):%d+: (%a+): ')
     if file then
       table.insert(expected, { vim.fn.fnamemodify(file, ':t'), tonumber(lnum), kind:sub(1, 1) })
     end
@@ -169,8 +169,8 @@ local function quick_fix_from_make(dir)
   end
   H.equal(got, expected, 'quick-fix entries (file, line, type)')
   vim.cmd('silent cfirst')
-  H.equal({ vim.fn.expand('%:t'), vim.fn.line('.'), vim.fn.getline('.') },
-    { 'mire.loc', 5, "<exits n='2' e='9'/>" }, 'first quick-fix jump')
+  H.equal({ vim.fn.expand('%:t'), vim.fn.line('.'), vim.fn.col('.'), vim.fn.getline('.') },
+    { 'mire.loc', 5, 14, "<exits n='2' e='9'/>" }, 'first quick-fix jump: the dangling exit')
 end
 
 H.run(function()

@@ -14,7 +14,7 @@ setlocal matchpairs+=<:>
 " :make checks the map's folder; the quick-fix list reads zelvor-check's gcc
 " format (the count line at the end is no finding).
 setlocal makeprg=zelvor-check\ --format=gcc\ %:h:S
-setlocal errorformat=%f:%l:\ %trror:\ %m,%f:%l:\ %tarning:\ %m,%f:\ %trror:\ %m,%-G%.%#
+setlocal errorformat=%f:%l:%c:\ %trror:\ %m,%f:%l:%c:\ %tarning:\ %m,%f:%l:\ %trror:\ %m,%f:%l:\ %tarning:\ %m,%-G%.%#
 
 let b:undo_ftplugin = 'setlocal commentstring< comments< iskeyword< matchpairs<'
       \ . ' makeprg< errorformat<'
