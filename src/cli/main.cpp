@@ -241,15 +241,19 @@ int main(int argc, char** argv) {
   for (const std::string& folder : options.folders) {
     absolute.push_back(zelvor::AbsoluteFolderPath(folder, cwd));
   }
+  // A zelvor.toml that cannot be read stops the run before any map is read.
+  zelvor::CheckSelection anyFolderChecks;
+  for (const std::string& folder : absolute) {
+    if (!FolderProblem(folder).empty()) continue;  // its check says why
+    const std::optional<zelvor::CheckSelection> checks = ChecksFor(folder, options);
+    if (!checks) return 2;
+    anyFolderChecks.Include(*checks);
+  }
   zelvor::FileSink out(stdout);
   const std::unique_ptr<zelvor::FindingWriter> writer =
       options.format == OutputFormat::kReport
           ? nullptr
-          : zelvor::MakeFindingWriter(options.format, out, colour, cwd);
-  // A zelvor.toml that cannot be read stops the run before any map is read.
-  for (const std::string& folder : absolute) {
-    if (FolderProblem(folder).empty() && !ChecksFor(folder, options)) return 2;
-  }
+          : zelvor::MakeFindingWriter(options.format, out, colour, cwd, anyFolderChecks);
   if (options.watch) return Watch(options, absolute, writer.get(), colour);
 
   const FolderOutcome outcome =

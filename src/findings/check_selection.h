@@ -21,6 +21,8 @@ class CheckSelection {
   void Disable(RuleId rule) { enabled_.reset(Index(rule)); }
   bool IsEnabled(RuleId rule) const { return enabled_.test(Index(rule)); }
   bool None() const { return enabled_.none(); }
+  // Also enables what other enables.
+  void Include(const CheckSelection& other) { enabled_ |= other.enabled_; }
   // Enables or disables each of rules.
   void Apply(bool enable, const std::vector<RuleId>& rules);
 

@@ -88,6 +88,62 @@ TEST_P(ExampleWorld, DirectivesAndSettingsLeaveTheReportAlone) {
   EXPECT_EQ(markedWindow, window);
 }
 
+// A map whose room 1 has a one-way exit it means, and room 2 a misspelt key.
+class SuppressedInFormats : public ::testing::Test {
+ protected:
+  SuppressedInFormats() {
+    world.Write("space.loc", testing::MapText({"<?xml ?>", "<kestrane-map title='Sol Space'>",
+                                               "<location num='42'>", "<name>Orbit</name>",
+                                               "</location>", "</kestrane-map>"}));
+    world.Write(
+        "a.loc",
+        testing::MapText({"<?xml ?>", "<kestrane-map title='Abc' from='1' to='Sol.Sol Space.42'>",
+                          "<location num='1'>", "<name>Pad</name>",
+                          "<!-- zelvor-disable one-way-exit -->", "<exits n='2'/>", "</location>",
+                          "<location num='2'>", "<name>Hut</name>", "<exits nrth='1'/>",
+                          "</location>", "</kestrane-map>"}));
+  }
+  ProcessResult Run(const std::vector<std::string>& args) {
+    return testing::Run(ZELVOR_CHECK_BINARY, args, {}, {}, world.path());
+  }
+  static std::size_t Count(const std::string& text, const std::string& piece) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos;
+         at = text.find(piece, at + 1)) {
+      ++count;
+    }
+    return count;
+  }
+  TempWorld world;
+};
+
+TEST_F(SuppressedInFormats, JsonAndSarifMarkThemGccAndGithubLeaveThemOut) {
+  const ProcessResult json = Run({"--format=json", "--enable=ZV601", "."});
+  EXPECT_NE(json.out.find("\"name\":\"one-way-exit\",\"column\":8,\"end_line\":6,"
+                          "\"end_column\":13,\"suppressed\":true}"),
+            std::string::npos)
+      << json.out;
+  EXPECT_EQ(Count(json.out, "suppressed"), 1u);
+  EXPECT_NE(json.out.find("\"name\":\"unknown-exit-key\""), std::string::npos);
+  // Counts and verdict leave the suppressed finding out.
+  EXPECT_NE(json.out.find("\"errors\":0,\"warnings\":1,\"verdict\":\"clean\""), std::string::npos);
+
+  const ProcessResult sarif = Run({"--format=sarif", "--enable=ZV601", "."});
+  EXPECT_EQ(Count(sarif.out, "\"suppressions\":[{\"kind\":\"inSource\"}]"), 1u);
+  EXPECT_NE(sarif.out.find("\"ruleId\":\"ZV501\",\"ruleIndex\":21,"), std::string::npos);
+  // The driver describes the standard rules and the enabled check, in order.
+  EXPECT_NE(sarif.out.find("\"ruleId\":\"ZV601\",\"ruleIndex\":22,"), std::string::npos);
+  EXPECT_EQ(Count(sarif.out, "{\"id\":\"ZV6"), 1u);
+  EXPECT_EQ(Count(Run({"--format=sarif", "."}).out, "{\"id\":\"ZV6"), 0u);
+
+  for (const std::string format : {"--format=gcc", "--format=github"}) {
+    const ProcessResult out = Run({format, "--strict", "."});
+    EXPECT_EQ(out.out.find("one way"), std::string::npos) << out.out;
+    EXPECT_EQ(out.status, 0);
+  }
+  EXPECT_EQ(Run({"--format=gcc", "."}).out, ".: 0 errors, 0 warnings\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleWorld, ::testing::Values("clean-world", "faulty-world"));
 
 }  // namespace
