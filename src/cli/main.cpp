@@ -71,12 +71,12 @@ struct FolderOutcome {
   bool warnings = false;
 };
 
-// The optional checks for the folder: its zelvor.toml, then the command
-// line's switches in order. Nothing, with the complaint printed, when the
-// zelvor.toml cannot be read.
-std::optional<zelvor::CheckSelection> ChecksFor(const std::string& absolute,
+// The optional checks for the folder (as given, so that a complaint names it
+// so): its zelvor.toml, then the command line's switches in order. Nothing,
+// with the complaint printed, when the zelvor.toml cannot be read.
+std::optional<zelvor::CheckSelection> ChecksFor(const std::string& folder,
                                                 const CheckOptions& options) {
-  const zelvor::WorldSettingsResult settings = zelvor::ReadWorldSettings(absolute);
+  const zelvor::WorldSettingsResult settings = zelvor::ReadWorldSettings(folder);
   if (!settings.error.empty()) {
     std::fflush(stdout);
     std::fprintf(stderr, "zelvor-check: %s\n", settings.error.c_str());
@@ -100,7 +100,7 @@ FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute
     Complain(folder, problem);
     return {};
   }
-  const std::optional<zelvor::CheckSelection> checks = ChecksFor(absolute, options);
+  const std::optional<zelvor::CheckSelection> checks = ChecksFor(folder, options);
   if (!checks) return {};
   if (writer == nullptr) {
     zelvor::TerminalReport report(stdout, colour, absolute);
@@ -243,9 +243,9 @@ int main(int argc, char** argv) {
   }
   // A zelvor.toml that cannot be read stops the run before any map is read.
   zelvor::CheckSelection anyFolderChecks;
-  for (const std::string& folder : absolute) {
-    if (!FolderProblem(folder).empty()) continue;  // its check says why
-    const std::optional<zelvor::CheckSelection> checks = ChecksFor(folder, options);
+  for (std::size_t i = 0; i < absolute.size(); ++i) {
+    if (!FolderProblem(absolute[i]).empty()) continue;  // its check says why
+    const std::optional<zelvor::CheckSelection> checks = ChecksFor(options.folders[i], options);
     if (!checks) return 2;
     anyFolderChecks.Include(*checks);
   }

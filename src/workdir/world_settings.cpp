@@ -83,6 +83,7 @@ WorldSettingsResult ParseWorldSettings(std::string_view text, std::string_view p
 WorldSettingsResult ReadWorldSettings(std::string_view folder) {
   std::string path(folder);
   if (!path.empty() && path.back() != '/') path.push_back('/');
+  if (path.empty()) path = "./";
   path.append(kWorldSettingsName);
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return {};  // no settings: the defaults

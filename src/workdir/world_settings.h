@@ -33,8 +33,9 @@ struct WorldSettingsResult {
 // it in errors).
 WorldSettingsResult ParseWorldSettings(std::string_view text, std::string_view path);
 
-// The settings of the world in folder (ending with "/" or not): none when it
-// has no zelvor.toml.
+// The settings of the world in folder (ending with "/" or not; relative to the
+// current folder, or absolute): none when it has no zelvor.toml. Errors name
+// the file as folder + "zelvor.toml" ("./zelvor.toml" for "").
 WorldSettingsResult ReadWorldSettings(std::string_view folder);
 
 // The optional checks a run makes: the settings' enable, then their disable,
