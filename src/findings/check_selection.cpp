@@ -24,9 +24,11 @@ std::vector<RuleId> OptionalChecksNamed(std::string_view word, std::string& erro
   }
   const std::optional<RuleId> rule = FindRule(word);
   if (!rule) {
-    error = "unknown check '" + std::string(word) + "'";
+    error.assign("unknown check '").append(word).append("'");
   } else if (Rule(*rule).standard) {
-    error = "'" + std::string(word) + "' is a standard rule, which always runs";
+    error.clear();
+    error.push_back('\'');
+    error.append(word).append("' is a standard rule, which always runs");
   } else {
     rules.push_back(*rule);
   }
@@ -41,7 +43,7 @@ std::vector<RuleId> OptionalChecksListed(std::string_view list, std::string& err
     const std::string_view word =
         Trim(list.substr(start, comma == std::string_view::npos ? list.npos : comma - start));
     if (word.empty()) {
-      error = "empty check name in '" + std::string(list) + "'";
+      error.assign("empty check name in '").append(list).append("'");
       return {};
     }
     const std::vector<RuleId> named = OptionalChecksNamed(word, error);
