@@ -4,7 +4,6 @@
 #include "core/checker.h"
 #include "core/text.h"
 #include "core/orbit_index.h"
-#include "rules/block_walk.h"
 
 namespace zelvor {
 
