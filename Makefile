@@ -4,7 +4,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps configure build run gui screenshot test test-sanitized bench fuzz package vsix clean
+.PHONY: all deps configure build run gui screenshot test test-sanitized lint bench fuzz package vsix clean
 
 all: build
 
@@ -29,8 +29,9 @@ gui: build
 screenshot: build
 	ZELVOR_BINARY=$(BUILD)/zelvor scripts/screenshot
 
-# The whole suite, then the core and command-line tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite, built with warnings as errors, then the core and
+# command-line tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test test-sanitized: CMAKE_FLAGS += -DZELVOR_WERROR=ON
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j2
 	@$(MAKE) --no-print-directory test-sanitized
@@ -40,6 +41,12 @@ test-sanitized: deps
 	  -DZELVOR_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-asan -j2
 	@ctest --test-dir $(BUILD)-asan --output-on-failure -j2
+
+# The layout (.clang-format) of every C++ file and clang-tidy (.clang-tidy) on
+# the Qt-free code; .ci/run runs it after the tests.
+lint: configure
+	@scripts/check-format
+	@scripts/check-tidy $(BUILD)
 
 # Release build, generated worlds, timing table, then the peak memory of
 # every output format (see bench/README.md).

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "cli/terminal_report.h"
 #include "core/checker.h"
 
 namespace zelvor::fuzz {
@@ -16,11 +17,17 @@ void Require(bool condition, const char* what) {
   }
 }
 
-// A report field in memory; no folder chooser is ever opened.
+// A report field in memory, also shown as the command line shows it on a
+// terminal; no folder chooser is ever opened.
 class MemoryView final : public CheckerView {
  public:
+  explicit MemoryView(TerminalReport& terminal) : terminal_(terminal) {}
   std::size_t ReportLength() const override { return report.size(); }
-  void AppendReport(std::string_view text, Rgb) override { report.append(text); }
+  void AppendReport(std::string_view text, Rgb colour) override {
+    report.append(text);
+    terminal_.AppendReport(text, colour);
+  }
+  void TestingFile(const TestedFile& file) override { terminal_.TestingFile(file); }
   void ClearReport() override { report.clear(); }
   void ClearFileList() override {}
   void AddFileRow(std::string_view) override {}
@@ -38,10 +45,48 @@ class MemoryView final : public CheckerView {
   }
   const Checker* checker = nullptr;
   std::string report;
+
+ private:
+  TerminalReport& terminal_;
 };
 
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// The report as a terminal gets it: no control character but line feeds and
+// tabs, and no line the checker did not write (a map cannot forge one).
+void RequireSafeForTerminal(std::string_view shown, bool errors) {
+  static constexpr std::string_view kVerdicts[] = {"      ----- Files have errors -----",
+                                                   "      No errors in these files"};
+  static constexpr std::string_view kStarts[] = {" Working Directory is ", " Testing ",
+                                                 "      Error - ", "      Warning - "};
+  std::size_t verdicts = 0;
+  std::size_t start = 0;
+  while (start < shown.size()) {
+    const std::size_t end = shown.find('\n', start);
+    const std::string_view line = shown.substr(start, end - start);
+    for (const char ch : line) {
+      const auto c = static_cast<unsigned char>(ch);
+      Require(c >= 0x20 || c == '\t', "no control character reaches the terminal");
+      Require(c != 0x7F, "no DEL reaches the terminal");
+    }
+    bool known = line.empty();
+    for (const std::string_view verdict : kVerdicts) {
+      if (line == verdict) {
+        known = true;
+        ++verdicts;
+      }
+    }
+    for (const std::string_view prefix : kStarts) known = known || line.starts_with(prefix);
+    Require(known, "every line on the terminal is one the checker wrote");
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  Require(verdicts == 1, "one verdict on the terminal");
+  Require(EndsWith(shown, errors ? "      ----- Files have errors -----\n\n"
+                                 : "      No errors in these files\n"),
+          "the terminal's report ends with the verdict");
 }
 
 }  // namespace
@@ -66,7 +111,12 @@ std::vector<FuzzFile> SplitInput(std::string_view input) {
 }
 
 std::string CheckInput(std::string_view input) {
-  MemoryView view;
+  char* shownBuffer = nullptr;
+  std::size_t shownSize = 0;
+  std::FILE* shownFile = ::open_memstream(&shownBuffer, &shownSize);
+  Require(shownFile != nullptr, "a memory stream opens");
+  TerminalReport terminal(shownFile, false, true, "/");
+  MemoryView view(terminal);
   Checker checker(view, CheckerEnvironment{});
   view.checker = &checker;
   std::vector<MapFileText> files;
@@ -82,6 +132,11 @@ std::string CheckInput(std::string_view input) {
                                           : "      No errors in these files\n"),
           "the report ends with the verdict");
   Require(report.rfind(" Testing ", 0) == 0, "the report starts with a banner");
+
+  std::fclose(shownFile);
+  const std::string shown(shownBuffer, shownSize);
+  std::free(shownBuffer);
+  RequireSafeForTerminal(shown, checker.errors);
   return report;
 }
 

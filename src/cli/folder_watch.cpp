@@ -27,6 +27,14 @@ constexpr std::uint32_t kEntryEvents =
     IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 constexpr std::uint32_t kFolderGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT;
 
+sigset_t StopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  return signals;
+}
+
 void AddOnce(std::vector<std::size_t>& ids, std::size_t id) {
   if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
 }
@@ -34,10 +42,7 @@ void AddOnce(std::vector<std::size_t>& ids, std::size_t id) {
 }  // namespace
 
 FolderWatch::FolderWatch() {
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
+  const sigset_t stopSignals = StopSignals();
   if (sigprocmask(SIG_BLOCK, &stopSignals, nullptr) != 0) {
     error_ = std::strerror(errno);
     return;
@@ -148,6 +153,16 @@ FolderWatch::Changes FolderWatch::Wait() {
                           changes.changed.end());
   }
   return changes;
+}
+
+StopSignalsEndProgram::StopSignalsEndProgram() {
+  const sigset_t stopSignals = StopSignals();
+  sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
+}
+
+StopSignalsEndProgram::~StopSignalsEndProgram() {
+  const sigset_t stopSignals = StopSignals();
+  sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
 }
 
 }  // namespace zelvor

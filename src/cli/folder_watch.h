@@ -57,4 +57,15 @@ class FolderWatch {
   std::vector<Watch> watches_;
 };
 
+// While one lives, SIGINT and SIGTERM end the program as they would without
+// a watch (one already pending does so at once), so that stopping during a
+// check does not wait for the check to end. Wait reads them again after.
+class StopSignalsEndProgram {
+ public:
+  StopSignalsEndProgram();
+  ~StopSignalsEndProgram();
+  StopSignalsEndProgram(const StopSignalsEndProgram&) = delete;
+  StopSignalsEndProgram& operator=(const StopSignalsEndProgram&) = delete;
+};
+
 }  // namespace zelvor

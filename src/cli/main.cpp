@@ -21,6 +21,8 @@
 #include "core/version.h"
 #include "findings/output_text.h"
 #include "findings/rule_docs.h"
+#include "findings/unreadable_map.h"
+#include "findings/visible_text.h"
 #include "findings/writer_view.h"
 #include "workdir/file_access.h"
 #include "workdir/world_settings.h"
@@ -58,9 +60,22 @@ std::string FolderProblem(const std::string& folder) {
   return {};
 }
 
-void Complain(const std::string& folder, const std::string& problem) {
+// Names are shown with their control characters visible, so that a name
+// can neither drive the terminal nor forge a line.
+void Complain(const std::string& name, const std::string& problem) {
   std::fflush(stdout);
-  std::fprintf(stderr, "zelvor-check: %s: %s\n", folder.c_str(), problem.c_str());
+  std::fprintf(stderr, "zelvor-check: %s: %s\n", zelvor::VisibleControls(name).c_str(),
+               problem.c_str());
+}
+
+// The location files the load passed over, one message each; true when
+// there were any.
+bool ComplainUnreadable(const std::string& folder,
+                        const std::vector<zelvor::UnreadableMap>& unreadable) {
+  for (const zelvor::UnreadableMap& map : unreadable) {
+    Complain(zelvor::FilePathIn(folder, map.name), "cannot read: " + map.reason);
+  }
+  return !unreadable.empty();
 }
 
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
@@ -69,6 +84,14 @@ struct FolderOutcome {
   bool checked = false;  // false: the folder could not be read
   bool errors = false;
   bool warnings = false;
+  bool unreadableMaps = false;  // location files were passed over
+};
+
+// How the report is written: colour escapes, and control characters from
+// maps and names made visible (to a terminal, or with colour).
+struct Output {
+  bool colour = false;
+  bool visible = false;
 };
 
 // The optional checks for the folder (as given, so that a complaint names it
@@ -95,7 +118,7 @@ std::optional<zelvor::CheckSelection> ChecksFor(const std::string& folder,
 // only the findings no directive suppresses.
 FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute,
                           const CheckOptions& options, zelvor::FindingWriter* writer,
-                          bool colour) {
+                          Output output) {
   if (const std::string problem = FolderProblem(absolute); !problem.empty()) {
     Complain(folder, problem);
     return {};
@@ -103,31 +126,34 @@ FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute
   const std::optional<zelvor::CheckSelection> checks = ChecksFor(folder, options);
   if (!checks) return {};
   if (writer == nullptr) {
-    zelvor::TerminalReport report(stdout, colour, absolute);
+    zelvor::TerminalReport report(stdout, output.colour, output.visible, absolute);
     zelvor::Checker checker(report, zelvor::CheckerEnvironment{}, *checks);
     checker.FolderLoad();
     checker.TestCommand();
-    return {true, checker.countedErrors != 0, checker.countedWarnings != 0};
+    return {true, checker.countedErrors != 0, checker.countedWarnings != 0,
+            ComplainUnreadable(folder, report.Unreadable())};
   }
   zelvor::WriterView view(*writer, folder, absolute);
   zelvor::Checker checker(view, zelvor::CheckerEnvironment{}, *checks);
   checker.FolderLoad();
   checker.TestCommand();
   view.EndFolder();
-  return {true, checker.countedErrors != 0, checker.countedWarnings != 0};
+  return {true, checker.countedErrors != 0, checker.countedWarnings != 0,
+          ComplainUnreadable(folder, view.Unreadable())};
 }
 
 // The folders picked by indices, checked as one run: a machine format's
 // writer begins and ends its run around them (one SARIF log for them all).
 FolderOutcome CheckFolders(const std::vector<std::size_t>& picked, const CheckOptions& options,
                            const std::vector<std::string>& absolute,
-                           zelvor::FindingWriter* writer, bool colour) {
+                           zelvor::FindingWriter* writer, Output output) {
   FolderOutcome all{true, false, false};
   if (writer != nullptr) writer->BeginRun();
   for (const std::size_t i : picked) {
     const FolderOutcome one =
-        CheckFolder(options.folders[i], absolute[i], options, writer, colour);
+        CheckFolder(options.folders[i], absolute[i], options, writer, output);
     all.checked = all.checked && one.checked;
+    all.unreadableMaps = all.unreadableMaps || one.unreadableMaps;
     all.errors = all.errors || one.errors;
     all.warnings = all.warnings || one.warnings;
   }
@@ -136,11 +162,12 @@ FolderOutcome CheckFolders(const std::vector<std::size_t>& picked, const CheckOp
 }
 
 // Printed before each check of watch mode after the first.
-void PrintSeparator(const std::string& folder, const CheckOptions& options, bool colour) {
+void PrintSeparator(const std::string& folder, const CheckOptions& options, Output output) {
   // JSON documents and SARIF logs stand one to a line and need none.
   if (options.format == OutputFormat::kJson || options.format == OutputFormat::kSarif) return;
-  const std::string text = "===== " + folder + " changed, checked again =====";
-  if (colour) {
+  const std::string text = "===== " + (output.visible ? zelvor::VisibleControls(folder) : folder) +
+                           " changed, checked again =====";
+  if (output.colour) {
     Print(zelvor::ColourEscape(zelvor::kReportPurple) + text + "\x1b[0m\n");
   } else {
     Print(text + "\n");
@@ -153,9 +180,10 @@ std::vector<std::size_t> AllFolders(const CheckOptions& options) {
   return all;
 }
 
+// Whether everything printed so far reached standard output; says why not.
 bool FlushReport() {
-  if (std::fflush(stdout) == 0) return true;
-  std::fprintf(stderr, "zelvor-check: cannot write the report: %s\n", std::strerror(errno));
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
+  std::fprintf(stderr, "zelvor-check: cannot write the output: %s\n", std::strerror(errno));
   return false;
 }
 
@@ -177,7 +205,7 @@ int Explain(const std::string& rule) {
 }
 
 int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
-          zelvor::FindingWriter* writer, bool colour) {
+          zelvor::FindingWriter* writer, Output output) {
   // Watching starts before the first check, so that a change made during it
   // is checked too.
   zelvor::FolderWatch watch;
@@ -191,7 +219,13 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
       Complain(options.folders[i], "cannot watch: " + watch.error());
     }
   }
-  CheckFolders(AllFolders(options), options, absolute, writer, colour);
+  // Ctrl+C during a check ends the program at once, as without --watch. The
+  // report is flushed after, so that once a reader has seen the verdict a
+  // stop signal is read by Wait and ends the watch cleanly.
+  {
+    const zelvor::StopSignalsEndProgram stoppable;
+    CheckFolders(AllFolders(options), options, absolute, writer, output);
+  }
   if (!FlushReport()) return 2;
   while (watch.Watched() != 0) {
     const zelvor::FolderWatch::Changes changes = watch.Wait();
@@ -199,11 +233,12 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
     for (const std::size_t i : changes.lost) {
       Complain(options.folders[i], "folder removed or renamed; no longer watched");
     }
-    for (const std::size_t i : changes.changed) {
-      PrintSeparator(options.folders[i], options, colour);
-    }
     if (!changes.changed.empty()) {
-      CheckFolders(changes.changed, options, absolute, writer, colour);
+      const zelvor::StopSignalsEndProgram stoppable;
+      for (const std::size_t i : changes.changed) {
+        PrintSeparator(options.folders[i], options, output);
+      }
+      CheckFolders(changes.changed, options, absolute, writer, output);
     }
     if (!FlushReport()) return 2;
   }
@@ -224,18 +259,20 @@ int main(int argc, char** argv) {
   }
   const CheckOptions& options = parsed.options;
   if (options.help) {
-    std::fputs(zelvor::UsageText().c_str(), stdout);
-    return 0;
+    Print(zelvor::UsageText());
+    return FlushReport() ? 0 : 2;
   }
   if (options.explain) return Explain(*options.explain);
   if (options.version) {
-    std::printf("zelvor-check %.*s\n", static_cast<int>(zelvor::kVersion.size()),
-                zelvor::kVersion.data());
-    return 0;
+    Print("zelvor-check " + std::string(zelvor::kVersion) + "\n");
+    return FlushReport() ? 0 : 2;
   }
 
-  const bool colour = zelvor::UseColour(options.colour, ::isatty(STDOUT_FILENO) != 0,
-                                        std::getenv("NO_COLOR"), std::getenv("FORCE_COLOR"));
+  const bool terminal = ::isatty(STDOUT_FILENO) != 0;
+  Output output;
+  output.colour = zelvor::UseColour(options.colour, terminal, std::getenv("NO_COLOR"),
+                                    std::getenv("FORCE_COLOR"), std::getenv("TERM"));
+  output.visible = output.colour || terminal;
   const std::string cwd = WorkingFolder();
   std::vector<std::string> absolute;
   for (const std::string& folder : options.folders) {
@@ -253,12 +290,12 @@ int main(int argc, char** argv) {
   const std::unique_ptr<zelvor::FindingWriter> writer =
       options.format == OutputFormat::kReport
           ? nullptr
-          : zelvor::MakeFindingWriter(options.format, out, colour, cwd, anyFolderChecks);
-  if (options.watch) return Watch(options, absolute, writer.get(), colour);
+          : zelvor::MakeFindingWriter(options.format, out, output.colour, cwd, anyFolderChecks);
+  if (options.watch) return Watch(options, absolute, writer.get(), output);
 
   const FolderOutcome outcome =
-      CheckFolders(AllFolders(options), options, absolute, writer.get(), colour);
+      CheckFolders(AllFolders(options), options, absolute, writer.get(), output);
   if (!FlushReport()) return 2;
-  if (!outcome.checked) return 2;
+  if (!outcome.checked || outcome.unreadableMaps) return 2;
   return outcome.errors || (options.strict && outcome.warnings) ? 1 : 0;
 }

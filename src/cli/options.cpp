@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <optional>
+#include <string_view>
 
 namespace zelvor {
 namespace {
@@ -52,7 +53,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+    if (arg.empty()) {
+      // Most often an unset variable in a script; never the current folder.
+      parsed.error = "empty folder name";
+      return parsed;
+    }
+    if (optionsEnded || arg[0] != '-' || arg == "-") {
       o.folders.push_back(arg);
     } else if (arg == "--") {
       optionsEnded = true;
@@ -117,7 +123,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   return parsed;
 }
 
-bool UseColour(ColourMode mode, bool isTerminal, const char* noColour, const char* forceColour) {
+bool UseColour(ColourMode mode, bool isTerminal, const char* noColour, const char* forceColour,
+               const char* term) {
   switch (mode) {
     case ColourMode::kAlways:
       return true;
@@ -127,8 +134,12 @@ bool UseColour(ColourMode mode, bool isTerminal, const char* noColour, const cha
       break;
   }
   const auto isSet = [](const char* value) { return value != nullptr && value[0] != '\0'; };
-  if (isSet(forceColour)) return true;
+  if (isSet(forceColour)) {
+    const std::string_view force = forceColour;
+    return force != "0" && force != "false";
+  }
   if (isSet(noColour)) return false;
+  if (term != nullptr && std::string_view(term) == "dumb") return false;
   return isTerminal;
 }
 
@@ -150,8 +161,9 @@ std::string UsageText() {
          "                     sarif   one SARIF 2.1.0 log for all folders, for code\n"
          "                             scanning\n"
          "  --color=WHEN     colour the report and gcc formats: auto (the default:\n"
-         "                   only on a terminal; FORCE_COLOR forces it, else NO_COLOR\n"
-         "                   turns it off), always or never\n"
+         "                   only on a terminal that is not TERM=dumb; FORCE_COLOR\n"
+         "                   forces it, FORCE_COLOR=0 or false and NO_COLOR turn it\n"
+         "                   off), always or never\n"
          "  --enable=CHECKS  also make these optional checks: all, or ids and names\n"
          "                   separated by commas (--enable=ZV601,unreachable-location)\n"
          "  --disable=CHECKS do not make these optional checks, even when the world's\n"
@@ -177,7 +189,8 @@ std::string UsageText() {
          "  1  errors (or, with --strict, warnings) were found in at least one folder;\n"
          "     findings that a zelvor-disable directive suppresses do not count\n"
          "  2  a usage error, an unknown rule for --explain, a folder that does not\n"
-         "     exist or cannot be read, or a zelvor.toml that cannot be read\n"
+         "     exist or cannot be read, a location file that cannot be read, a\n"
+         "     zelvor.toml that cannot be read, or output that cannot be written\n"
          "     (--watch: when no folder is left to watch)\n";
 }
 

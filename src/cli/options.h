@@ -43,10 +43,12 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 // Whether to colour: --color=always and --color=never decide alone; auto
-// colours when FORCE_COLOR is set (non-empty), else not when NO_COLOR is set
-// (non-empty), else when standard output is a terminal. The variables are
+// follows FORCE_COLOR when it is set (non-empty: "0" and "false" mean no
+// colour, anything else colour), else not when NO_COLOR is set (non-empty) or
+// TERM is "dumb", else when standard output is a terminal. The variables are
 // passed as getenv gives them (null when unset).
-bool UseColour(ColourMode mode, bool isTerminal, const char* noColour, const char* forceColour);
+bool UseColour(ColourMode mode, bool isTerminal, const char* noColour, const char* forceColour,
+               const char* term);
 
 // The text --help prints.
 std::string UsageText();

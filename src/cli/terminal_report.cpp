@@ -1,5 +1,8 @@
 #include "cli/terminal_report.h"
 
+#include <utility>
+
+#include "findings/visible_text.h"
 #include "core/checker.h"
 #include "core/text.h"
 
@@ -19,11 +22,37 @@ std::string ColourEscape(Rgb colour) {
   }
 }
 
-TerminalReport::TerminalReport(std::FILE* out, bool colour, std::string folder)
-    : out_(out), colour_(colour), folder_(std::move(folder)) {}
+TerminalReport::TerminalReport(std::FILE* out, bool colour, bool visible, std::string folder)
+    : out_(out), colour_(colour), visible_(visible), folder_(std::move(folder)) {}
+
+void TerminalReport::UnreadableFile(std::string_view name, std::string_view reason) {
+  unreadable_.push_back({std::string(name), std::string(reason)});
+}
 
 void TerminalReport::AppendReport(std::string_view text, Rgb colour) {
   length_ += Len(text);
+  const bool banner = std::exchange(bannerNext_, false);
+  if (!visible_) {
+    Write(text, colour);
+    return;
+  }
+  // Each text the checker appends is one entry of its own words and map
+  // text, followed by its line ends; only the words and the map text are
+  // made visible. The checker's words hold no control characters, no entry
+  // ends with map text but the banner (its title), and the banner has one
+  // line end.
+  std::size_t body = text.size();
+  if (banner) {
+    if (body != 0 && text[body - 1] == '\n') --body;
+  } else {
+    while (body != 0 && text[body - 1] == '\n') --body;
+  }
+  std::string shown = VisibleControls(text.substr(0, body));
+  shown.append(text.substr(body));
+  Write(shown, colour);
+}
+
+void TerminalReport::Write(std::string_view text, Rgb colour) {
   if (!colour_) {
     std::fwrite(text.data(), 1, text.size(), out_);
     return;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "findings/unreadable_map.h"
 #include "core/checker_view.h"
 
 namespace zelvor {
@@ -15,8 +17,10 @@ std::string ColourEscape(Rgb colour);
 
 class TerminalReport final : public CheckerView {
  public:
-  // folder: what the folder chooser answers, already absolute.
-  TerminalReport(std::FILE* out, bool colour, std::string folder);
+  // folder: what the folder chooser answers, already absolute. visible: show
+  // the control characters that maps and names bring as \xNN (for a
+  // terminal, or with colour); otherwise the text is written as it is.
+  TerminalReport(std::FILE* out, bool colour, bool visible, std::string folder);
 
   std::size_t ReportLength() const override { return length_; }
   void AppendReport(std::string_view text, Rgb colour) override;
@@ -25,10 +29,22 @@ class TerminalReport final : public CheckerView {
   void ClearFileList() override {}
   void AddFileRow(std::string_view) override {}
   std::optional<std::string> ChooseFolder(const std::string&) override { return folder_; }
+  void UnreadableFile(std::string_view name, std::string_view reason) override;
+  void TestingFile(const TestedFile&) override { bannerNext_ = true; }
+
+  // The files the load passed over because they could not be read.
+  const std::vector<UnreadableMap>& Unreadable() const { return unreadable_; }
 
  private:
+  void Write(std::string_view text, Rgb colour);
+
   std::FILE* out_;
   bool colour_;
+  bool visible_;
+  // The next text is the file's banner, whose title may end in line feeds
+  // of its own.
+  bool bannerNext_ = false;
+  std::vector<UnreadableMap> unreadable_;
   std::string folder_;
   std::size_t length_ = 0;
 };

@@ -74,6 +74,11 @@ class CheckerView {
   // painting; a run never depends on what it does.
   virtual void Yield() {}
 
+  // A location file of the folder that is a regular file but could not be
+  // read (reason: why, e.g. "Permission denied"); the load passes it over.
+  // The window's report stays silent about it; the command line says so.
+  virtual void UnreadableFile(std::string_view /*name*/, std::string_view /*reason*/) {}
+
   // Positions, for views that show them: called before the banner of each
   // file and after each finding's report line. The views are valid during the
   // call only.

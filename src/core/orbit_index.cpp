@@ -17,7 +17,8 @@ std::string_view FirstQuotedText(std::string_view text) {
 namespace {
 
 // Adds the "<location num=" value of every line of text that gives one.
-void ReadLocationNumbers(std::string_view text, std::unordered_set<std::string_view>& numbers) {
+void ReadLocationNumbers(std::string_view text,
+                         std::unordered_set<std::string_view, KeyedStringHash>& numbers) {
   static constexpr std::string_view kStart = "<location num=";
   // Only a line holding "<location num=" can give it a value; find those
   // lines without cutting the whole text into lines. Most lines hold angle

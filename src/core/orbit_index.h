@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/keyed_hash.h"
+
 namespace zelvor {
 
 class OrbitIndex {
@@ -28,11 +30,13 @@ class OrbitIndex {
   struct OrbitMap {
     std::vector<std::size_t> files;  // the files with this title
     bool read = false;
-    std::unordered_set<std::string_view> numbers;  // of all those files
+    std::unordered_set<std::string_view, KeyedStringHash> numbers;  // of all those files
   };
 
   const std::vector<std::string>& files_;
-  std::unordered_map<std::string_view, OrbitMap> maps_;  // by title
+  // By title. Titles and numbers come from maps: keyed hashes, so that no
+  // map can choose them to collide.
+  std::unordered_map<std::string_view, OrbitMap, KeyedStringHash> maps_;
 };
 
 // The text between a text's first and second apostrophe (to its end when it

@@ -14,7 +14,8 @@ RoomTable::RoomTable(RoomTable&& other) noexcept
     : entries_(std::move(other.entries_)),
       size_(std::exchange(other.size_, 0)),
       slots_(std::move(other.slots_)),
-      shift_(std::exchange(other.shift_, 64)) {
+      shift_(std::exchange(other.shift_, 64)),
+      hash_(other.hash_) {
   other.entries_.clear();
   other.slots_.clear();
 }
@@ -25,6 +26,7 @@ RoomTable& RoomTable::operator=(RoomTable&& other) noexcept {
     size_ = std::exchange(other.size_, 0);
     slots_ = std::move(other.slots_);
     shift_ = std::exchange(other.shift_, 64);
+    hash_ = other.hash_;
     other.entries_.clear();
     other.slots_.clear();
   }

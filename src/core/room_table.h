@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/keyed_hash.h"
+
 namespace zelvor {
 
 // Keys are given back in the order they were first stored; storing again under
@@ -19,6 +21,9 @@ namespace zelvor {
 class RoomTable {
  public:
   RoomTable() = default;
+  // A table hashing under a key of the caller's (tests and benchmarks, which
+  // derive colliding numbers); by default each table draws its own.
+  explicit RoomTable(const HashKey& key) : hash_(key) {}
   // A table owns many strings; copies are never wanted, moves are cheap.
   RoomTable(const RoomTable&) = delete;
   RoomTable& operator=(const RoomTable&) = delete;
@@ -52,18 +57,8 @@ class RoomTable {
     std::string second;  // the value
   };
 
-  // FNV-1a over the key bytes, then a multiplicative mix so the top bits
-  // (which pick the slot) depend on every byte.
-  static std::uint64_t Hash(std::string_view key) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : key) {
-      h ^= static_cast<unsigned char>(c);
-      h *= 1099511628211ull;
-    }
-    return h * 0x9E3779B97F4A7C15ull;
-  }
   std::size_t HomeSlot(std::string_view key) const {
-    return static_cast<std::size_t>(Hash(key) >> shift_);
+    return static_cast<std::size_t>(hash_(key) >> shift_);
   }
   // The slot content for key (entry index + 1), or 0 when key is absent.
   std::uint32_t Find(std::string_view key) const;
@@ -80,6 +75,9 @@ class RoomTable {
   // capacity is a power of two, at least twice size_.
   std::vector<std::uint32_t> slots_;
   unsigned shift_ = 64;  // 64 - log2(slots_.size())
+  // Keyed afresh for each table: location numbers come from maps, and a map
+  // must not be able to pick numbers that share slots.
+  KeyedHash hash_;
 };
 
 }  // namespace zelvor

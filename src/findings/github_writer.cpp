@@ -2,6 +2,7 @@
 
 #include "findings/output_text.h"
 #include "findings/text_columns.h"
+#include "findings/visible_text.h"
 
 namespace zelvor {
 
@@ -9,7 +10,6 @@ std::string GithubEscape(std::string_view text, bool property) {
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
     if (ch == '%') {
       out.append("%25");
     } else if (ch == '\r') {
@@ -20,13 +20,12 @@ std::string GithubEscape(std::string_view text, bool property) {
       out.append("%3A");
     } else if (property && ch == ',') {
       out.append("%2C");
-    } else if (c < 0x20 || c == 0x7F) {
-      out.append("\\x").append(Hex2(c));
     } else {
       out.push_back(ch);
     }
   }
-  return out;
+  // Controls GitHub gives no escape of its own: \xNN.
+  return VisibleControls(out, Tabs::kEscaped);
 }
 
 void GithubWriter::File(const TestedFile& file) {

@@ -1,6 +1,7 @@
 #include "findings/output_text.h"
 
 #include "core/text_decode.h"
+#include "findings/visible_text.h"
 
 namespace zelvor {
 namespace {
@@ -36,19 +37,7 @@ std::string Hex2(unsigned char c) {
   return {kDigits[c >> 4], kDigits[c & 0xF]};
 }
 
-std::string EscapeControls(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F) {
-      out.append("\\x").append(Hex2(c));
-    } else {
-      out.push_back(ch);
-    }
-  }
-  return out;
-}
+std::string EscapeControls(std::string_view text) { return VisibleControls(text, Tabs::kEscaped); }
 
 std::string Counted(std::size_t count, std::string_view word) {
   std::string out = std::to_string(count);
@@ -66,7 +55,13 @@ std::string JsonString(std::string_view text) {
     if (c >= 0x80) {
       const std::size_t length = SequenceLength(c);
       if (i + length <= text.size() && IsValidUtf8(text.substr(i, length))) {
-        out.append(text.substr(i, length));
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (c == 0xC2 && second <= 0x9F) {
+          // U+0080 to U+009F: controls, shown as escapes like the others.
+          out.append("\\u00").append(Hex2(second));
+        } else {
+          out.append(text.substr(i, length));
+        }
         i += length;
       } else {
         out.append("\xEF\xBF\xBD");  // U+FFFD

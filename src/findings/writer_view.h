@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/checker_view.h"
 #include "findings/finding_writer.h"
+#include "findings/unreadable_map.h"
 
 namespace zelvor {
 
@@ -26,10 +28,15 @@ class WriterView final : public CheckerView {
   std::optional<std::string> ChooseFolder(const std::string&) override;
   void TestingFile(const TestedFile& file) override;
   void Finding(const FindingRecord& finding) override;
+  void UnreadableFile(std::string_view name, std::string_view reason) override {
+    unreadable_.push_back({std::string(name), std::string(reason)});
+  }
 
   // Calls the writer's EndFolder with the counts.
   void EndFolder();
   const FolderTotals& Totals() const { return totals_; }
+  // The location files the load passed over.
+  const std::vector<UnreadableMap>& Unreadable() const { return unreadable_; }
 
  private:
   FindingWriter& writer_;
@@ -38,6 +45,7 @@ class WriterView final : public CheckerView {
   FolderTotals totals_;
   std::size_t length_ = 0;
   bool fileOpen_ = false;
+  std::vector<UnreadableMap> unreadable_;
 };
 
 }  // namespace zelvor

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -95,24 +97,36 @@ std::optional<std::vector<std::string>> ListFolder(const std::string& folder) {
   return names;
 }
 
-std::optional<std::string> ReadRegularFile(const std::string& path) {
+FileRead ReadRegularFile(const std::string& path) {
   off_t size = 0;
   const FileDescriptor fd = OpenRegularFile(path, &size);
-  if (!fd.valid()) return std::nullopt;
+  if (!fd.valid()) {
+    const int openError = errno;
+    // Only a regular file that exists and could not be opened is a problem.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      return {std::nullopt, std::strerror(openError)};
+    }
+    return {};
+  }
+  if (static_cast<std::uintmax_t>(size) > kLargestFile) {
+    return {std::nullopt, std::strerror(EFBIG)};
+  }
+  const std::size_t limit = size > 0 ? static_cast<std::size_t>(size) : kUnsizedFileLimit;
   std::string content;
-  if (size > 0) content.reserve(static_cast<std::size_t>(size));
-  // Read to the end rather than to the size seen: the file may change.
+  if (size > 0) content.reserve(limit);
   char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+  while (content.size() < limit) {
+    const std::size_t want = std::min(sizeof buffer, limit - content.size());
+    const ssize_t n = ::read(fd.get(), buffer, want);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      return {std::nullopt, std::strerror(errno)};
     }
-    if (n == 0) break;
+    if (n == 0) break;  // the file shrank, or had no size to report
     content.append(buffer, static_cast<std::size_t>(n));
   }
-  return content;
+  return {std::move(content), {}};
 }
 
 std::optional<std::string> ReadFirstLine(const std::string& path, std::size_t maxBytes) {

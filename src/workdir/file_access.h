@@ -1,6 +1,7 @@
 // The few file-system services the working folder needs.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +13,28 @@ namespace zelvor {
 // nothing when the folder cannot be listed.
 std::optional<std::vector<std::string>> ListFolder(const std::string& folder);
 
-// The whole content of a regular file (links followed). Nothing for anything
-// else, a FIFO included, which is never waited on; nothing when it cannot be
-// opened or read.
-std::optional<std::string> ReadRegularFile(const std::string& path);
+// What a file that reports no size (procfs, sysfs) is read up to.
+inline constexpr std::size_t kUnsizedFileLimit = std::size_t{4} << 20;
+
+// Larger files are not read at all (a sparse file can claim terabytes): no
+// map comes near it, and the checker holds several times a file's size.
+inline constexpr std::size_t kLargestFile = std::size_t{1} << 30;
+
+// The outcome of reading a location file.
+struct FileRead {
+  std::optional<std::string> bytes;  // nothing when not read
+  // Why a regular file could not be read; empty when it was read, and for
+  // anything that is no regular file (a FIFO, a socket, a folder, a dangling
+  // link), which is passed over.
+  std::string problem;
+};
+
+// The content of a regular file (links followed), up to the size it had when
+// it was opened, so that a file growing as fast as it is read still ends; a
+// file that reports no size is read up to kUnsizedFileLimit. Anything else, a
+// FIFO included, is never waited on. A file larger than kLargestFile is a
+// problem ("File too large").
+FileRead ReadRegularFile(const std::string& path);
 
 // The first line of a file, without its line end; nothing when the file cannot
 // be read or its first line is longer than maxBytes.

@@ -39,10 +39,10 @@ void Checker::FolderLoad() {
     BeginLoad();
     for (const std::string& name : entries) {
       if (IsLocationFileName(name)) {
-        // Anything but a readable regular file is passed over silently.
-        if (std::optional<std::string> bytes = ReadRegularFile(foldername + name)) {
-          AddLoadedFile(name, std::move(*bytes));
-        }
+        // Anything but a readable regular file is passed over.
+        FileRead read = ReadRegularFile(foldername + name);
+        if (!read.problem.empty()) view_.UnreadableFile(name, read.problem);
+        if (read.bytes) AddLoadedFile(name, std::move(*read.bytes));
       }
       Yield();
     }

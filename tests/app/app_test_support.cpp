@@ -8,7 +8,7 @@
 
 #include "core/text.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 
 MapFolder::MapFolder() { dir_.setAutoRemove(true); }
 
@@ -87,4 +87,4 @@ std::vector<std::pair<std::string, Rgb>> ReferenceReport(const std::string& fold
   return view.appended;
 }
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

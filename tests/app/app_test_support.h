@@ -14,10 +14,11 @@
 
 #include "core/checker.h"
 #include "core/checker_view.h"
+#include "support/null_view.h"
 
 class QPlainTextEdit;
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 
 // A folder of map files that is removed with the object.
 class MapFolder {
@@ -51,7 +52,7 @@ QString Describe(const QList<ReportLine>& lines);
 
 // A view that records the report and rows and answers the chooser with a
 // fixed folder.
-class ReferenceView final : public CheckerView {
+class ReferenceView final : public NullView {
  public:
   explicit ReferenceView(std::string folder) : folder_(std::move(folder)) {}
   std::size_t ReportLength() const override;
@@ -71,4 +72,4 @@ class ReferenceView final : public CheckerView {
 // The report a fresh checker writes for Load (choosing folder) then Test.
 std::vector<std::pair<std::string, Rgb>> ReferenceReport(const std::string& folder);
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -22,9 +22,9 @@
 
 using zelvor::CheckerEnvironment;
 using zelvor::MainWin;
-using zelvor::testing::ReadReport;
-using zelvor::testing::ReportLine;
-using zelvor::testing::MapFolder;
+using zelvor::test_support::ReadReport;
+using zelvor::test_support::ReportLine;
+using zelvor::test_support::MapFolder;
 
 namespace {
 
@@ -115,9 +115,9 @@ class CommandsTest : public QObject {
     const QList<ReportLine> report = ReadReport(Report(win));
     const QList<ReportLine> expected{
         {QString::fromStdString(" Working Directory is " + folder), kPurple},
-        {QString(), zelvor::testing::kNoColour},
-        {QString(), zelvor::testing::kNoColour}};
-    QVERIFY2(report == expected, qPrintable(zelvor::testing::Describe(report)));
+        {QString(), zelvor::test_support::kNoColour},
+        {QString(), zelvor::test_support::kNoColour}};
+    QVERIFY2(report == expected, qPrintable(zelvor::test_support::Describe(report)));
     QCOMPARE(win.ReportLength(), Report(win).toPlainText().size());
     // The first Load of a first run opens the chooser in the documents folder.
     QCOMPARE(chooser.starts, (std::vector<std::string>{documents_->path().toStdString()}));
@@ -179,10 +179,10 @@ class CommandsTest : public QObject {
 
     const QList<ReportLine> report = ReadReport(Report(win));
     // What the checker itself wrote, part by part, with its colours.
-    const auto reference = zelvor::testing::ReferenceReport(folder);
-    const QList<ReportLine> expected = zelvor::testing::SplitRecorded(reference);
-    QVERIFY2(report == expected, qPrintable(zelvor::testing::Describe(report) + "---\n" +
-                                            zelvor::testing::Describe(expected)));
+    const auto reference = zelvor::test_support::ReferenceReport(folder);
+    const QList<ReportLine> expected = zelvor::test_support::SplitRecorded(reference);
+    QVERIFY2(report == expected, qPrintable(zelvor::test_support::Describe(report) + "---\n" +
+                                            zelvor::test_support::Describe(expected)));
     QString whole;
     for (const auto& part : reference) whole += QString::fromStdString(part.first);
     QCOMPARE(Report(win).toPlainText(), whole);

@@ -23,6 +23,11 @@ TEST(OptionsTest, UsageErrorsSayWhatIsWrong) {
             "invalid value 'sometimes' for '--color': use auto, always or never");
   EXPECT_EQ(ParseOptions({"w", "--color"}).error,
             "option '--color' needs a value: auto, always or never");
+  // An empty argument (an unset variable in a script) is never the current folder.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {""}, {"w", ""}, {"--", ""}, {"--help", ""}}) {
+    EXPECT_EQ(ParseOptions(args).error, "empty folder name") << ::testing::PrintToString(args);
+  }
 }
 
 TEST(OptionsTest, EnableAndDisableNameOptionalChecksInOrder) {

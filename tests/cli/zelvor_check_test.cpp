@@ -1,35 +1,39 @@
 // zelvor-check end to end: the real binary on small folders on disk.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 
 #include "support/process.h"
+#include "support/programs.h"
 #include "support/recording_view.h"
+#include "support/space_map.h"
 #include "support/temp_world.h"
 
 namespace zelvor {
 namespace {
 
-using testing::MapText;
-using testing::TempWorld;
+using test_support::MapText;
+using test_support::TempWorld;
 
-using Outcome = testing::ProcessResult;
+using Outcome = test_support::ProcessResult;
 
-// Runs zelvor-check with args in folder cwd (PWD naming it, NO_COLOR unset),
-// with extra environment settings.
-Outcome RunCheck(const std::vector<std::string>& args, const std::string& cwd,
-                 const std::map<std::string, std::string>& env = {}) {
-  const char* binary = std::getenv("ZELVOR_CHECK");
-  if (binary == nullptr) ADD_FAILURE() << "ZELVOR_CHECK is not set";
+using test_support::ZelvorCheckPath;
+
+// Runs program with args in folder cwd (PWD naming it, NO_COLOR unset), with
+// extra environment settings.
+Outcome RunIn(const std::string& program, const std::vector<std::string>& args,
+              const std::string& cwd, const std::map<std::string, std::string>& env = {}) {
   std::map<std::string, std::string> settings = {{"NO_COLOR", ""}, {"PWD", cwd}};
   for (const auto& [name, value] : env) settings[name] = value;
-  return testing::Run(binary != nullptr ? binary : "zelvor-check", args, settings, {}, cwd);
+  return test_support::Run(program, args, settings, {}, cwd);
 }
 
-const std::string kSpace = MapText({"<?xml ?>", "<kestrane-map title='Sol Space'>",
-                                    "<location num='42'>", "<name>High Orbit</name>",
-                                    "</location>", "</kestrane-map>"});
+Outcome RunCheck(const std::vector<std::string>& args, const std::string& cwd,
+                 const std::map<std::string, std::string>& env = {}) {
+  return RunIn(ZelvorCheckPath(), args, cwd, env);
+}
+
+const std::string kSpace = MapText(test_support::kSpaceMap);
 
 std::string Map(const std::string& title, const std::string& exits = "n='1'") {
   return MapText({"<?xml ?>",
@@ -196,6 +200,32 @@ TEST(ZelvorCheckTest, HelpVersionAndUsageErrors) {
             "zelvor-check: unknown option '--frobnicate'\n"
             "Try 'zelvor-check --help' for more information.\n");
   EXPECT_EQ(RunCheck({}, cwd.path()).status, 2);
+  const Outcome empty = RunCheck({""}, cwd.path());
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(empty.err,
+            "zelvor-check: empty folder name\n"
+            "Try 'zelvor-check --help' for more information.\n");
+}
+
+// Output that cannot be written (a full disk, a closed standard output) ends
+// every kind of run with a message and status 2, never silently.
+TEST(ZelvorCheckTest, FailedWritesEndWithAMessageAndStatus2) {
+  TempWorld world;
+  world.Write("space.loc", kSpace);
+  world.Write("a.loc", Map("Alpha"));
+  for (const std::string redirect : {">/dev/full", ">&-"}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"--version"}, {"."}, {"--format=json", "."}}) {
+      std::vector<std::string> shellArgs = {"-c", "exec \"$0\" \"$@\" " + redirect,
+                                            ZelvorCheckPath()};
+      shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+      const Outcome run = RunIn("/bin/sh", shellArgs, world.path());
+      EXPECT_EQ(run.status, 2) << redirect << " " << ::testing::PrintToString(args);
+      EXPECT_TRUE(run.err.starts_with("zelvor-check: cannot write the output: "))
+          << redirect << " " << ::testing::PrintToString(args) << ": " << run.err;
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/colliding_numbers.h"
+
 namespace zelvor {
 namespace {
 
@@ -212,6 +214,36 @@ TEST(RoomTableTest, MovedTableKeepsItsKeysAndTheSourceIsEmptyAndUsable) {
   EXPECT_EQ(moved.Count(), 0u);  // NOLINT(bugprone-use-after-move)
   moved.Store("", "e");
   EXPECT_TRUE(moved.HasKey(""));
+}
+
+// Hash flooding: numbers derived to share one run of slots under a key an
+// attacker knows are still stored and found, and under the keys tables draw
+// for themselves they spread over the slots like any numbers.
+TEST(RoomTableTest, NumbersCollidingUnderAKnownKeySpreadUnderTheTablesOwn) {
+  constexpr HashKey kKnown{0x0123456789ABCDEFull, 0xFEDCBA9876543210ull};
+  constexpr unsigned kBits = 8;
+  const std::vector<std::string> numbers = test_support::CollidingNumbers(kKnown, 2000, kBits);
+
+  const auto topBitValues = [&](const KeyedHash& hash) {
+    std::set<std::uint64_t> values;
+    for (const std::string& number : numbers) values.insert(hash(number) >> (64 - kBits));
+    return values.size();
+  };
+  EXPECT_EQ(topBitValues(KeyedHash(kKnown)), 1u);
+  // 2000 numbers over 256 values: all but a few are taken when they spread.
+  EXPECT_GT(topBitValues(KeyedHash()), 200u);
+  EXPECT_GT(topBitValues(KeyedHash()), 200u);
+  // Each hash draws a key of its own.
+  EXPECT_NE(KeyedHash()("1"), KeyedHash()("1"));
+
+  const auto storesAndFinds = [&](RoomTable table) {
+    for (const std::string& number : numbers) table.Store(number, "v" + number);
+    EXPECT_EQ(table.Count(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) ASSERT_EQ(table.Lookup(numbers[i]), i);
+    EXPECT_FALSE(table.HasKey("0"));
+  };
+  storesAndFinds(RoomTable(kKnown));
+  storesAndFinds(RoomTable());
 }
 
 }  // namespace

@@ -3,18 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "support/recording_view.h"
+#include "support/space_map.h"
 
 namespace zelvor {
 namespace {
 
-using testing::CheckFiles;
-using testing::ColourRun;
-using testing::MapText;
-using testing::RecordingView;
+using test_support::CheckFiles;
+using test_support::ColourRun;
+using test_support::MapText;
+using test_support::RecordingView;
 
-const std::vector<std::string> kSpace = {"<?xml ?>", "<kestrane-map title='Sol Space'>",
-                                         "<location num='42'>", "<name>High Orbit</name>",
-                                         "</location>", "</kestrane-map>"};
+const std::vector<std::string>& kSpace = test_support::kSpaceMap;
 
 std::vector<std::string> Map(const std::string& title, const std::vector<std::string>& extra = {}) {
   std::vector<std::string> lines = {"<?xml ?>",

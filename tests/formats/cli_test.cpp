@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/programs.h"
 #include "support/recording_view.h"
 #include "support/temp_world.h"
 #include "worlds.h"
@@ -18,13 +19,13 @@
 namespace zelvor {
 namespace {
 
-using testing::MapText;
-using testing::ProcessResult;
-using testing::TempWorld;
+using test_support::MapText;
+using test_support::ProcessResult;
+using test_support::TempWorld;
 
 ProcessResult Check(const std::vector<std::string>& args, const std::string& cwd,
                     const std::map<std::string, std::string>& env = {}) {
-  return testing::Run(ZELVOR_CHECK_BINARY, args, env, {}, cwd);
+  return test_support::Run(test_support::ZelvorCheckPath(), args, env, {}, cwd);
 }
 
 // The fixture world with CRLF line ends, in the folder "maps" of a temporary
@@ -32,9 +33,9 @@ ProcessResult Check(const std::vector<std::string>& args, const std::string& cwd
 class FormatsOnWorld : public ::testing::Test {
  protected:
   FormatsOnWorld() {
-    root.Write("maps/mire.loc", MapText(testing::kMire, "\r\n"));
-    root.Write("maps/short.loc", MapText(testing::kShort, "\r\n"));
-    root.Write("maps/space.loc", MapText(testing::kSpaceMap, "\r\n"));
+    root.Write("maps/mire.loc", MapText(test_support::kMire, "\r\n"));
+    root.Write("maps/short.loc", MapText(test_support::kShort, "\r\n"));
+    root.Write("maps/space.loc", MapText(test_support::kSpaceMap, "\r\n"));
     root.Write("maps/notes.txt", "not a map");
   }
   TempWorld root;
@@ -64,7 +65,7 @@ TEST_F(FormatsOnWorld, GccLines) {
 TEST_F(FormatsOnWorld, JsonParsesBackToEveryFinding) {
   const ProcessResult r = Check({"--format=json", "maps/"}, root.path());
   ASSERT_EQ(r.status, 1);
-  const ProcessResult parsed = testing::Run(ZELVOR_PYTHON3, {ZELVOR_JSON_FLATTEN}, {}, r.out);
+  const ProcessResult parsed = test_support::Run(ZELVOR_PYTHON3, {ZELVOR_JSON_FLATTEN}, {}, r.out);
   ASSERT_EQ(parsed.status, 0) << parsed.err << r.out;
   EXPECT_EQ(parsed.out,
             "folder \"maps/\" \"" + root.path() + "maps/\" errors\n"
@@ -128,7 +129,7 @@ TEST_F(FormatsOnWorld, ReportIsTheDefaultAndUnchanged) {
 // Several folders: one gcc summary and one JSON document each, in order; an
 // unreadable folder is named on standard error and the others still checked.
 TEST_F(FormatsOnWorld, SeveralFolders) {
-  root.Write("clean/space.loc", MapText(testing::kSpaceMap, "\r"));
+  root.Write("clean/space.loc", MapText(test_support::kSpaceMap, "\r"));
   const ProcessResult gcc = Check({"--format=gcc", "clean", "missing", "maps"}, root.path());
   EXPECT_EQ(gcc.out.rfind("clean: 0 errors, 0 warnings\nmaps/mire.loc:3:1: error:", 0), 0u);
   EXPECT_NE(gcc.out.find("\nmaps: 10 errors, 2 warnings\n"), std::string::npos);
@@ -136,7 +137,7 @@ TEST_F(FormatsOnWorld, SeveralFolders) {
   EXPECT_EQ(gcc.status, 2);
 
   const ProcessResult json = Check({"--format=json", "clean", "maps"}, root.path());
-  const ProcessResult parsed = testing::Run(ZELVOR_PYTHON3, {ZELVOR_JSON_FLATTEN}, {}, json.out);
+  const ProcessResult parsed = test_support::Run(ZELVOR_PYTHON3, {ZELVOR_JSON_FLATTEN}, {}, json.out);
   ASSERT_EQ(parsed.status, 0) << parsed.err;
   EXPECT_EQ(parsed.out.rfind("folder \"clean\" \"" + root.path() +
                                  "clean/\" clean\nfile \"space.loc\" \"clean/space.loc\" "
@@ -147,7 +148,7 @@ TEST_F(FormatsOnWorld, SeveralFolders) {
 
 TEST(ExitStatus, ByFindingsStrictAndFormat) {
   TempWorld root;
-  root.Write("clean/space.loc", MapText(testing::kSpaceMap, "\r"));
+  root.Write("clean/space.loc", MapText(test_support::kSpaceMap, "\r"));
   // Location 1 leads up to 2, which has no way back down: a warning only.
   root.Write("warned/space.loc",
              MapText({"<?xml ?>", "<kestrane-map title='Sol Space'>", "<location num='1'>",
@@ -214,6 +215,9 @@ TEST(Colour, FlagsAndEnvironmentPerFormat) {
       {"gcc", {}, {{"NO_COLOR", ""}, {"FORCE_COLOR", "1"}}, true},
       {"gcc", {"--color=always"}, {{"NO_COLOR", "1"}, {"FORCE_COLOR", ""}}, true},
       {"gcc", {"--color=never"}, {{"NO_COLOR", ""}, {"FORCE_COLOR", "1"}}, false},
+      {"report", {}, {{"NO_COLOR", ""}, {"FORCE_COLOR", "1"}, {"TERM", "dumb"}}, true},
+      {"report", {}, {{"NO_COLOR", ""}, {"FORCE_COLOR", "0"}}, false},
+      {"gcc", {}, {{"NO_COLOR", ""}, {"FORCE_COLOR", "false"}}, false},
       {"report", {"--color", "always"}, plain, true},
       // Machine-read formats never carry colour.
       {"json", {"--color=always"}, plain, false},
@@ -248,7 +252,8 @@ TEST(ManPage, DescribesEveryOption) {
     EXPECT_NE(page.find("\\-\\-" + name), std::string::npos) << "--" << name;
   }
   for (const std::string word :
-       {"report", "gcc", "json", "github", "sarif", "NO_COLOR", "FORCE_COLOR"}) {
+       {"report", "gcc", "json", "github", "sarif", "NO_COLOR", "FORCE_COLOR", "TERM",
+        "fileformats"}) {
     EXPECT_NE(page.find(word), std::string::npos) << word;
   }
 }

@@ -8,14 +8,15 @@
 
 #include "core/checker.h"
 #include "support/process.h"
+#include "support/programs.h"
 #include "support/recording_view.h"
 #include "support/temp_world.h"
 
 namespace zelvor {
 namespace {
 
-using testing::ProcessResult;
-using testing::TempWorld;
+using test_support::ProcessResult;
+using test_support::TempWorld;
 
 std::vector<std::string> MapNames(const std::string& folder) {
   std::vector<std::string> names;
@@ -33,7 +34,7 @@ std::vector<std::string> MapNames(const std::string& folder) {
 // line: for the one-way rule, which fires in the faulty world.
 void CopyWithDirectives(const std::string& from, const TempWorld& world) {
   for (const std::string& name : MapNames(from)) {
-    std::string text = testing::ReadFile(from + "/" + name);
+    std::string text = test_support::ReadFile(from + "/" + name);
     std::size_t at = 0;
     while ((at = text.find("<location ", at)) != std::string::npos) {
       at = text.find('\r', at);
@@ -45,8 +46,8 @@ void CopyWithDirectives(const std::string& from, const TempWorld& world) {
 }
 
 // What the window shows after Load and Test: the report's text and colours.
-std::vector<testing::ColourRun> WindowReport(const std::string& folder) {
-  testing::RecordingView view;
+std::vector<test_support::ColourRun> WindowReport(const std::string& folder) {
+  test_support::RecordingView view;
   view.answers.push_back(folder);
   Checker checker(view, CheckerEnvironment{});
   checker.FolderLoad();
@@ -55,7 +56,7 @@ std::vector<testing::ColourRun> WindowReport(const std::string& folder) {
 }
 
 std::string Report(const std::string& folder) {
-  return testing::Run(ZELVOR_CHECK_BINARY, {"--color=always", "."}, {}, {}, folder).out;
+  return test_support::Run(test_support::ZelvorCheckPath(), {"--color=always", "."}, {}, {}, folder).out;
 }
 
 class ExampleWorld : public ::testing::TestWithParam<std::string> {};
@@ -64,11 +65,11 @@ TEST_P(ExampleWorld, DirectivesAndSettingsLeaveTheReportAlone) {
   const std::string original = std::string(ZELVOR_EXAMPLES) + "/" + GetParam();
   TempWorld plain;
   for (const std::string& name : MapNames(original)) {
-    plain.Write(name, testing::ReadFile(original + "/" + name));
+    plain.Write(name, test_support::ReadFile(original + "/" + name));
   }
   TempWorld marked;
   CopyWithDirectives(original, marked);
-  ASSERT_NE(testing::ReadFile(marked / MapNames(original).front()).find("zelvor-disable"),
+  ASSERT_NE(test_support::ReadFile(marked / MapNames(original).front()).find("zelvor-disable"),
             std::string::npos);
 
   const std::string report = Report(plain.path());
@@ -81,8 +82,8 @@ TEST_P(ExampleWorld, DirectivesAndSettingsLeaveTheReportAlone) {
 
   // The window does not read zelvor.toml at all.
   marked.Write("zelvor.toml", "[checks]\nenable = [\"all\"]\n");
-  const std::vector<testing::ColourRun> window = WindowReport(plain.path());
-  std::vector<testing::ColourRun> markedWindow = WindowReport(marked.path());
+  const std::vector<test_support::ColourRun> window = WindowReport(plain.path());
+  std::vector<test_support::ColourRun> markedWindow = WindowReport(marked.path());
   ASSERT_FALSE(markedWindow.empty());
   markedWindow.front() = window.front();  // the working-directory line
   EXPECT_EQ(markedWindow, window);
@@ -92,19 +93,19 @@ TEST_P(ExampleWorld, DirectivesAndSettingsLeaveTheReportAlone) {
 class SuppressedInFormats : public ::testing::Test {
  protected:
   SuppressedInFormats() {
-    world.Write("space.loc", testing::MapText({"<?xml ?>", "<kestrane-map title='Sol Space'>",
+    world.Write("space.loc", test_support::MapText({"<?xml ?>", "<kestrane-map title='Sol Space'>",
                                                "<location num='42'>", "<name>Orbit</name>",
                                                "</location>", "</kestrane-map>"}));
     world.Write(
         "a.loc",
-        testing::MapText({"<?xml ?>", "<kestrane-map title='Abc' from='1' to='Sol.Sol Space.42'>",
+        test_support::MapText({"<?xml ?>", "<kestrane-map title='Abc' from='1' to='Sol.Sol Space.42'>",
                           "<location num='1'>", "<name>Pad</name>",
                           "<!-- zelvor-disable one-way-exit -->", "<exits n='2'/>", "</location>",
                           "<location num='2'>", "<name>Hut</name>", "<exits nrth='1'/>",
                           "</location>", "</kestrane-map>"}));
   }
   ProcessResult Run(const std::vector<std::string>& args) {
-    return testing::Run(ZELVOR_CHECK_BINARY, args, {}, {}, world.path());
+    return test_support::Run(test_support::ZelvorCheckPath(), args, {}, {}, world.path());
   }
   static std::size_t Count(const std::string& text, const std::string& piece) {
     std::size_t count = 0;

@@ -1,11 +1,13 @@
 #!/bin/sh
 # Builds the Debian package from the build tree as `make package` does, into a
-# temporary folder, and checks what it holds, what it depends on, and that the
-# programs it unpacks run.
-#   package_test.sh BUILD_DIR SOURCE_DIR
+# temporary folder, and checks what it holds, what it depends on, that the
+# distribution's checkers pass it and what it installs, that its programs are
+# hardened, and that the programs it unpacks run.
+#   package_test.sh BUILD_DIR SOURCE_DIR hardened|plain
 set -eu
 build=$1
 source=$2
+hardening=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelvor-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -18,7 +20,8 @@ set -- "$work"/out/*.deb
 deb=$1
 
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
-for path in ./usr/bin/zelvor-check ./usr/share/man/man1/zelvor-check.1.gz; do
+for path in ./usr/bin/zelvor-check ./usr/share/man/man1/zelvor-check.1.gz \
+  ./usr/share/doc/zelvor/copyright ./usr/share/doc/zelvor/changelog.gz; do
   grep -qx "$path" "$work/contents" || fail "$path is not in the package"
 done
 # The Vim runtime files where Vim and Neovim each look, and Neovim's client set-up.
@@ -34,11 +37,51 @@ if grep -qx ./usr/bin/zelvor "$work/contents"; then
   # The window: Qt's widgets and, loaded at run time, its platform plugins.
   case "$depends" in *libqt6widgets6*) ;; *) fail "Depends lacks Qt Widgets: $depends" ;; esac
   case "$depends" in *qt6-qpa-plugins*) ;; *) fail "Depends lacks qt6-qpa-plugins: $depends" ;; esac
-  grep -q '^\./usr/share/applications/.*\.desktop$' "$work/contents" || fail "no desktop file"
-  grep -Eq '^\./usr/share/(icons|pixmaps)/' "$work/contents" || fail "no icon"
+  for path in ./usr/share/applications/zelvor.desktop ./usr/share/man/man1/zelvor.1.gz \
+    ./usr/share/metainfo/org.zelvor.zelvor.metainfo.xml \
+    ./usr/share/icons/hicolor/scalable/apps/zelvor.svg; do
+    grep -qx "$path" "$work/contents" || fail "$path is not in the package"
+  done
+  for side in 16 22 24 32 48 64 128 256 512; do
+    grep -qx "./usr/share/icons/hicolor/${side}x$side/apps/zelvor.png" "$work/contents" ||
+      fail "no ${side}x$side icon"
+  done
 fi
 
+# No error and no warning from the distribution's package checker.
+lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian" >&2; fail "lintian"; }
+grep -E '^[EW]: ' "$work/lintian" >&2 && fail "lintian"
+
 dpkg-deb -x "$deb" "$work/root"
+for page in "$work"/root/usr/share/man/man1/*.1.gz; do
+  gzip -dc "$page" >"$work/page.1"
+  lint=$(mandoc -T lint "$work/page.1" 2>&1) && [ -z "$lint" ] || fail "mandoc -T lint: $lint"
+done
+if [ -f "$work/root/usr/bin/zelvor" ]; then
+  desktop-file-validate "$work/root/usr/share/applications/zelvor.desktop" ||
+    fail "desktop-file-validate"
+  appstreamcli validate --pedantic --no-net --explain \
+    "$work/root/usr/share/metainfo/org.zelvor.zelvor.metainfo.xml" >"$work/appstream" 2>&1 ||
+    { cat "$work/appstream" >&2; fail "appstreamcli validate"; }
+  # --pedantic reports its hints without failing: there must be none.
+  grep -Eq '^[EWIP]: ' "$work/appstream" && { cat "$work/appstream" >&2; fail "appstream hints"; }
+  # The window's help needs no display.
+  help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/root/usr/bin/zelvor" --help) ||
+    fail "zelvor --help without a display"
+  case "$help" in "Usage: zelvor "*) ;; *) fail "zelvor --help: $help" ;; esac
+fi
+
+# Debian's hardening: bound at start (BIND_NOW), fortified C library calls
+# (the __*_chk variants) and stack protection. (Sanitizer builds go without.)
+if [ "$hardening" = hardened ]; then
+  for program in "$work"/root/usr/bin/*; do
+    name=$(basename "$program")
+    readelf -d "$program" | grep -q BIND_NOW || fail "$name lacks BIND_NOW"
+    symbols=$(readelf --dyn-syms -W "$program")
+    echo "$symbols" | grep -Eq ' __[a-z]+_chk@' || fail "$name has no fortified call"
+    echo "$symbols" | grep -q ' __stack_chk_fail@' || fail "$name lacks stack protection"
+  done
+fi
 "$work/root/usr/bin/zelvor-check" --version | grep -q '^zelvor-check ' || fail "--version"
 "$work/root/usr/bin/zelvor-check" --color=never "$source/examples/clean-world" >"$work/report" ||
   fail "the packaged zelvor-check does not check the clean world"

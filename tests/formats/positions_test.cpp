@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/checker.h"
+#include "support/null_view.h"
 #include "support/recording_view.h"
 #include "support/temp_world.h"
 #include "worlds.h"
@@ -14,11 +15,11 @@
 namespace zelvor {
 namespace {
 
-using testing::MapText;
-using testing::TempWorld;
-using testing::kMire;
-using testing::kShort;
-using testing::kSpaceMap;
+using test_support::MapText;
+using test_support::TempWorld;
+using test_support::kMire;
+using test_support::kShort;
+using test_support::kSpaceMap;
 
 struct Place {
   std::string file;
@@ -35,14 +36,12 @@ void PrintTo(const Place& p, std::ostream* os) {
       << "'";
 }
 
-class PlaceRecorder final : public CheckerView {
+class PlaceRecorder final : public test_support::NullView {
  public:
   explicit PlaceRecorder(std::string folder) : folder_(std::move(folder)) {}
   std::size_t ReportLength() const override { return report.size(); }
   void AppendReport(std::string_view text, Rgb) override { report.append(text); }
   void ClearReport() override { report.clear(); }
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view) override {}
   std::optional<std::string> ChooseFolder(const std::string&) override { return folder_; }
   void TestingFile(const TestedFile& file) override {
     files.push_back(std::string(file.name) + "|" + std::string(file.title));

@@ -14,6 +14,7 @@
 #include "findings/rule_docs.h"
 #include "findings/writer_view.h"
 #include "support/process.h"
+#include "support/programs.h"
 
 namespace zelvor {
 namespace {
@@ -209,7 +210,7 @@ TEST(RulesDocs, ExplainPrintsTheSection) {
          {std::vector<std::string>{"--explain", std::string(rule.id)},
           std::vector<std::string>{"--explain=" + lower},
           std::vector<std::string>{"--explain=" + std::string(rule.name)}}) {
-      const testing::ProcessResult r = testing::Run(ZELVOR_CHECK_BINARY, args);
+      const test_support::ProcessResult r = test_support::Run(test_support::ZelvorCheckPath(), args);
       EXPECT_EQ(r.status, 0) << args.back();
       EXPECT_EQ(r.out, section) << args.back();
       EXPECT_EQ(r.err, "");
@@ -237,7 +238,7 @@ TEST(RulesDocs, ExplainRefusesUnknownRules) {
        "Try 'zelvor-check --help' for more information.\n"},
   };
   for (const Case& c : cases) {
-    const testing::ProcessResult r = testing::Run(ZELVOR_CHECK_BINARY, c.args);
+    const test_support::ProcessResult r = test_support::Run(test_support::ZelvorCheckPath(), c.args);
     EXPECT_EQ(r.status, 2) << c.args.back();
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);

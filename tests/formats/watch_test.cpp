@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "support/process.h"
+#include "support/programs.h"
 #include "support/recording_view.h"
 #include "support/temp_world.h"
 #include "worlds.h"
@@ -24,8 +26,8 @@ extern char** environ;
 namespace zelvor {
 namespace {
 
-using testing::MapText;
-using testing::TempWorld;
+using test_support::MapText;
+using test_support::TempWorld;
 
 // Every wait is bounded, so that a watcher that never answers fails the test
 // instead of hanging it.
@@ -39,7 +41,7 @@ class Watcher {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::string binary = ZELVOR_CHECK_BINARY;
+    std::string binary = test_support::ZelvorCheckPath();
     std::string watch = "--watch";
     std::string colour = "--color=never";
     std::string target = folder;
@@ -79,6 +81,31 @@ class Watcher {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // Sends SIGINT without reading any output, and waits for the watcher to
+  // end: the signal that ended it, 0 when it exited, -1 when it was still
+  // running after the guard time.
+  int InterruptUnread() {
+    ::kill(pid_, SIGINT);
+    for (int waited = 0; waited < kGuardMs; waited += 10) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+  }
+  // Waits until the watcher has written something (bounded by the guard).
+  bool OutputStarted() const {
+    for (int waited = 0; waited < kGuardMs; waited += 10) {
+      int pending = 0;
+      if (::ioctl(out_, FIONREAD, &pending) == 0 && pending > 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
   std::string output;
 
  private:
@@ -103,7 +130,7 @@ class Watcher {
 
 TEST(Watch, EachChangeGivesOneReportAndSigintEndsIt) {
   TempWorld folder;
-  const std::string space = MapText(testing::kSpaceMap, "\r");
+  const std::string space = MapText(test_support::kSpaceMap, "\r");
   folder.Write("space.loc", space);
   // The folder as named to the watcher, without a trailing "/".
   const std::string named = folder.path().substr(0, folder.path().size() - 1);
@@ -132,7 +159,7 @@ TEST(Watch, EachChangeGivesOneReportAndSigintEndsIt) {
             0);
   ASSERT_TRUE(watcher.ReadUntil("No errors in these files\n")) << watcher.output;
   // A new location file, in another letter case.
-  folder.Write("Mire.LOC", MapText(testing::kShort, "\r"));
+  folder.Write("Mire.LOC", MapText(test_support::kShort, "\r"));
   ASSERT_TRUE(watcher.ReadUntil("----- Files have errors -----\n\n")) << watcher.output;
   // And removed again.
   ASSERT_EQ(std::remove((folder / "Mire.LOC").c_str()), 0);
@@ -152,10 +179,30 @@ TEST(Watch, EachChangeGivesOneReportAndSigintEndsIt) {
                                 separator + clean);
 }
 
+// SIGINT during a check ends the watcher at once, as it would end a plain
+// run. The check is held in the middle: its report is far larger than the
+// pipe, which nobody reads.
+TEST(Watch, SigintDuringACheckEndsItAtOnce) {
+  TempWorld folder;
+  std::vector<std::string> lines = {"<?xml ?>", "<kestrane-map title='Long Reach'>"};
+  for (int i = 1; i <= 5000; ++i) {
+    const std::string number = std::to_string(i);
+    lines.insert(lines.end(), {"<location num='" + number + "'>", "<name>Room</name>",
+                               "<exits n='x" + number + "'/>", "</location>"});
+  }
+  lines.push_back("</kestrane-map>");
+  folder.Write("reach.loc", MapText(lines, "\r"));
+
+  Watcher watcher(folder.path());
+  ASSERT_TRUE(watcher.started());
+  ASSERT_TRUE(watcher.OutputStarted());
+  EXPECT_EQ(watcher.InterruptUnread(), SIGINT);
+}
+
 TEST(Watch, NothingToWatchEndsAtOnce) {
   TempWorld folder;
-  const testing::ProcessResult r =
-      testing::Run(ZELVOR_CHECK_BINARY, {"--watch", folder / "missing"});
+  const test_support::ProcessResult r =
+      test_support::Run(test_support::ZelvorCheckPath(), {"--watch", folder / "missing"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("no folder left to watch"), std::string::npos) << r.err;
 }

@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace zelvor::testing {
+#include "support/space_map.h"
 
-inline const std::vector<std::string> kSpaceMap = {
-    "<?xml ?>",  "<kestrane-map title='Sol Space'>", "<location num='42'>",
-    "<name>High Orbit</name>", "</location>", "</kestrane-map>",
-};
+namespace zelvor::test_support {
 
 // One of every kind of finding, with the line each concerns (1-based).
 inline const std::vector<std::string> kMire = {
@@ -46,4 +43,4 @@ inline const std::vector<std::string> kShort = {
     "</kestrane-map>",                                           // 8
 };
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -57,8 +57,8 @@ TEST(Writers, JsonIsStrictJsonWithEveryStringIntact) {
   AwkwardRun(writer);
   const std::string& json = out.Text();
   EXPECT_EQ(json.find('\n'), json.size() - 1) << "one document, one line";
-  const testing::ProcessResult parsed =
-      testing::Run(ZELVOR_PYTHON3, {ZELVOR_JSON_FLATTEN}, {}, json);
+  const test_support::ProcessResult parsed =
+      test_support::Run(ZELVOR_PYTHON3, {ZELVOR_JSON_FLATTEN}, {}, json);
   ASSERT_EQ(parsed.status, 0) << parsed.err;
   EXPECT_EQ(parsed.out,
             "folder \"maps \\\"old\\\"\\\\\" \"/home/me/maps \\\"old\\\"\\\\/\" errors\n"
@@ -124,6 +124,8 @@ TEST(Writers, GithubEscapesEveryControlCharacter) {
             "title=ZV501::Location 1%0A2\\x01\\x7F 'north' link is one way only\n");
   EXPECT_EQ(GithubEscape("a\rb\x1b[2J\tc%d:e,f", true), "a%0Db\\x1B[2J\\x09c%25d%3Ae%2Cf");
   EXPECT_EQ(GithubEscape("a\rb\x1b[2J\tc%d:e,f", false), "a%0Db\\x1B[2J\\x09c%25d:e,f");
+  // C1 controls, as UTF-8 or as a lone byte.
+  EXPECT_EQ(GithubEscape("a\xC2\x9B" "b\x9B", false), "a\\xC2\\x9Bb\\x9B");
 }
 
 TEST(Writers, FilePathsAndUris) {
@@ -236,22 +238,31 @@ TEST(Options, ColourChoice) {
     bool terminal;
     const char* noColour;
     const char* forceColour;
+    const char* term;
     bool colour;
   };
   const std::vector<Case> cases = {
-      {ColourMode::kAuto, true, nullptr, nullptr, true},
-      {ColourMode::kAuto, false, nullptr, nullptr, false},
-      {ColourMode::kAuto, true, "1", nullptr, false},
-      {ColourMode::kAuto, true, "", nullptr, true},  // set but empty: not set
-      {ColourMode::kAuto, false, nullptr, "1", true},
-      {ColourMode::kAuto, false, nullptr, "", false},
-      {ColourMode::kAuto, false, "1", "1", true},  // forcing is the more specific wish
-      {ColourMode::kAlways, false, "1", nullptr, true},  // the flag wins
-      {ColourMode::kNever, true, nullptr, "1", false},
+      {ColourMode::kAuto, true, nullptr, nullptr, "xterm", true},
+      {ColourMode::kAuto, true, nullptr, nullptr, nullptr, true},
+      {ColourMode::kAuto, false, nullptr, nullptr, "xterm", false},
+      {ColourMode::kAuto, true, "1", nullptr, "xterm", false},
+      {ColourMode::kAuto, true, "", nullptr, "xterm", true},  // set but empty: not set
+      {ColourMode::kAuto, true, nullptr, nullptr, "dumb", false},
+      {ColourMode::kAuto, false, nullptr, "1", "xterm", true},
+      {ColourMode::kAuto, false, nullptr, "", "xterm", false},
+      {ColourMode::kAuto, false, "1", "1", "xterm", true},  // forcing is the more specific wish
+      {ColourMode::kAuto, false, nullptr, "1", "dumb", true},
+      // FORCE_COLOR=0 and =false ask for no colour, even on a terminal.
+      {ColourMode::kAuto, true, nullptr, "0", "xterm", false},
+      {ColourMode::kAuto, true, nullptr, "false", "xterm", false},
+      {ColourMode::kAuto, false, nullptr, "3", "xterm", true},
+      {ColourMode::kAlways, false, "1", nullptr, "dumb", true},  // the flag wins
+      {ColourMode::kNever, true, nullptr, "1", "xterm", false},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
-    EXPECT_EQ(UseColour(c.mode, c.terminal, c.noColour, c.forceColour), c.colour) << "case " << i;
+    EXPECT_EQ(UseColour(c.mode, c.terminal, c.noColour, c.forceColour, c.term), c.colour)
+        << "case " << i;
   }
 }
 

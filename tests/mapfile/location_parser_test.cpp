@@ -5,8 +5,8 @@
 namespace zelvor {
 namespace {
 
-using testing::MapText;
-using testing::RecordingView;
+using test_support::MapText;
+using test_support::RecordingView;
 
 // Parses one file and keeps the checker for inspection.
 class ParserTest : public ::testing::Test {

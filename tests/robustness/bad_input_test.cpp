@@ -10,7 +10,7 @@
 
 #include "support.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 // The report of the example file pellmoor.loc checked alone, less the
@@ -134,4 +134,4 @@ TEST(BigFile, TwoHundredMegabytesAreReadAndChecked) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

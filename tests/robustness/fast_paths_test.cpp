@@ -12,8 +12,9 @@
 #include "core/text_decode.h"
 #include "mapfile/line_helpers.h"
 #include "core/exit_targets.h"
+#include "support/null_view.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 std::string RandomText(std::mt19937& random, std::string_view alphabet, std::size_t maxLength) {
@@ -107,16 +108,6 @@ std::string WordsByWords(std::string_view stripped, std::string_view closingWord
   return collected;
 }
 
-class NullView final : public CheckerView {
- public:
-  std::size_t ReportLength() const override { return 0; }
-  void AppendReport(std::string_view, Rgb) override {}
-  void ClearReport() override {}
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view) override {}
-  std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
-};
-
 TEST(FastPaths, NamesAndDescriptionsAreTheWordsUpToTheClosingWord) {
   std::mt19937 random(14);
   NullView view;
@@ -165,11 +156,11 @@ bool ValidUtf8ByCodePoints(std::string_view bytes) {
     const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3
                                                                    : (c >> 3) == 0x1E ? 4 : 0;
     if (length == 0 || i + length > bytes.size()) return false;
-    char32_t code = length == 1 ? c : c & (0x7F >> length);
+    char32_t code = length == 1 ? c : static_cast<char32_t>(c & (0x7F >> length));
     for (std::size_t k = 1; k < length; ++k) {
       const auto next = static_cast<unsigned char>(bytes[i + k]);
       if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
+      code = (code << 6) | static_cast<char32_t>(next & 0x3F);
     }
     const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
@@ -195,4 +186,4 @@ TEST(FastPaths, Utf8CheckMatchesTheCodePointWalk) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -7,7 +7,7 @@
 #include "fuzz_world.h"
 #include "support.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 TEST(FuzzRegressions, EveryKeptInputChecksToTheVerdict) {
@@ -27,4 +27,4 @@ TEST(FuzzRegressions, EveryKeptInputChecksToTheVerdict) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -15,7 +15,7 @@
 
 #include "support.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 struct PreferenceCase {
@@ -143,4 +143,4 @@ TEST(PreferencesFile, KilledWhileSavingNeverLeavesItTruncated) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -11,7 +11,7 @@
 
 #include "support.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 struct EntryState {
@@ -72,4 +72,4 @@ TEST(MapFiles, CheckingChangesNoByteNoTimeNoEntry) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -12,7 +12,7 @@
 
 #include "support.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 const std::string kPellmoor = ExampleFile("clean-world", "pellmoor.loc");
@@ -134,4 +134,4 @@ TEST(ChangingFolder, FilesChangingWhileLoadedAreTakenAsRead) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -4,7 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 
 std::string ExampleFile(std::string_view world, std::string_view name) {
   return ReadFile(std::string(ZELVOR_SOURCE_DIR) + "/examples/" + std::string(world) + "/" +
@@ -21,7 +21,7 @@ CheckedFolder CheckFolder(const std::string& folder) {
 }
 
 ProcessResult RunCheck(const std::vector<std::string>& args) {
-  return Run(ZELVOR_CHECK_BINARY, args);
+  return Run(ZelvorCheckPath(), args);
 }
 
 std::optional<std::string> RunUnprivileged(const std::function<std::string()>& body) {
@@ -60,4 +60,4 @@ std::optional<std::string> RunUnprivileged(const std::function<std::string()>& b
   return result;
 }
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -12,10 +12,11 @@
 
 #include "core/checker.h"
 #include "support/process.h"
+#include "support/programs.h"
 #include "support/recording_view.h"
 #include "support/temp_world.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 
 // The example world's files by name.
 std::string ExampleFile(std::string_view world, std::string_view name);
@@ -37,4 +38,4 @@ ProcessResult RunCheck(const std::vector<std::string>& args);
 // returned, or nothing when the child did not finish normally.
 std::optional<std::string> RunUnprivileged(const std::function<std::string()>& body);
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -2,7 +2,7 @@
 
 #include "rules/rules_test_support.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 TEST(ElementStructureRulesTest, StrayEndTagsExitsAndEvents) {
@@ -77,4 +77,4 @@ TEST(ElementStructureRulesTest, HeaderThatIsNotTheRootElement) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -2,7 +2,7 @@
 
 #include "rules/rules_test_support.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 std::string Dangling(const std::string& room, const std::string& tail) {
@@ -60,4 +60,4 @@ TEST(ExitLinkRulesTest, ExitsLineWithoutSelfClosingSlash) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

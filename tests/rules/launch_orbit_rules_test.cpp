@@ -2,7 +2,7 @@
 
 #include "rules/rules_test_support.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 const std::string kCompletd = E(" Launch and orbit locs must be completd for non-space maps");
@@ -112,4 +112,4 @@ TEST(LaunchOrbitRulesTest, Predicates) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -2,7 +2,7 @@
 
 #include "rules/rules_test_support.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 std::string OneWay(const std::string& room, const std::string& direction) {
@@ -53,4 +53,4 @@ TEST(OneWayRulesTest, TargetWithExitsButNoNameIsJudgedByItsWayBack) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

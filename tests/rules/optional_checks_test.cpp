@@ -13,7 +13,7 @@
 namespace zelvor {
 namespace {
 
-using testing::MapText;
+using test_support::MapText;
 
 // A finding as a test states it: the line, the text its range covers, the
 // location it is about.
@@ -78,7 +78,7 @@ std::unique_ptr<Run> CheckMap(const std::vector<std::string>& map, CheckSelectio
                               const std::string& name = "mire.loc") {
   auto run = std::make_unique<Run>();
   Checker checker(run->log, CheckerEnvironment{}, checks);
-  checker.LoadTexts("/w/", {{name, MapText(map)}, {"space.loc", MapText(testing::kSpaceMap)}});
+  checker.LoadTexts("/w/", {{name, MapText(map)}, {"space.loc", MapText(test_support::kSpaceMap)}});
   checker.TestCommand();
   run->countedErrors = checker.countedErrors;
   run->countedWarnings = checker.countedWarnings;

@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "support/recording_view.h"
+#include "support/space_map.h"
 
-namespace zelvor::testing {
-
-inline const std::vector<std::string> kSpaceMap = {
-    "<?xml ?>", "<kestrane-map title='Sol Space'>", "<location num='42'>",
-    "<name>High Orbit</name>", "</location>", "</kestrane-map>"};
+namespace zelvor::test_support {
 
 // A map with the given header attributes after the title, and rooms given as
 // (number, exits attribute text or "-" for no exits element).
@@ -39,4 +36,4 @@ inline std::vector<std::string> FindingsOf(const std::vector<std::string>& map,
 inline std::string E(const std::string& message) { return "      Error - " + message; }
 inline std::string W(const std::string& message) { return "      Warning - " + message; }
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -2,7 +2,7 @@
 
 #include "rules/rules_test_support.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace {
 
 // The title findings of one file, alone in the folder.
@@ -44,4 +44,4 @@ TEST(TitleRulesTest, OtherMapsNeedThreeCharacters) {
 }
 
 }  // namespace
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

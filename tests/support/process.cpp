@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 
 ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
                   const std::map<std::string, std::string>& env, const std::string& input,
@@ -95,4 +95,4 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
   return result;
 }
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

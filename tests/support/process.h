@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 
 struct ProcessResult {
   std::string out;  // standard output
@@ -20,4 +20,4 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
                   const std::map<std::string, std::string>& env = {},
                   const std::string& input = {}, const std::string& cwd = {});
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

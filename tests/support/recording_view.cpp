@@ -2,7 +2,7 @@
 
 #include "core/text.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 
 void RecordingView::AppendReport(std::string_view piece, Rgb colour) {
   text.append(piece);
@@ -56,4 +56,4 @@ std::vector<std::string> Findings(const std::string& report) {
   return found;
 }
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

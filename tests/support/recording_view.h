@@ -12,8 +12,9 @@
 
 #include "core/checker.h"
 #include "core/text.h"
+#include "support/null_view.h"
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 
 struct ColourRun {
   std::string text;
@@ -21,7 +22,7 @@ struct ColourRun {
   bool operator==(const ColourRun&) const = default;
 };
 
-class RecordingView final : public CheckerView {
+class RecordingView final : public NullView {
  public:
   std::size_t ReportLength() const override { return Len(text); }
   void AppendReport(std::string_view piece, Rgb colour) override;
@@ -49,4 +50,4 @@ std::string MapText(const std::vector<std::string>& lines, const std::string& li
 // The error and warning lines of a report (banners, closings, verdict dropped).
 std::vector<std::string> Findings(const std::string& report);
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

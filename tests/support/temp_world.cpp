@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 namespace fs = std::filesystem;
 
 TempWorld::TempWorld() {
@@ -63,4 +63,4 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace zelvor::testing {
+namespace zelvor::test_support {
 
 class TempWorld {
  public:
@@ -33,4 +33,4 @@ void WriteFile(const std::string& path, std::string_view bytes);
 // The bytes of the file at path; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 
-}  // namespace zelvor::testing
+}  // namespace zelvor::test_support

@@ -12,10 +12,10 @@
 namespace zelvor {
 namespace {
 
-using testing::ColourRun;
-using testing::MapText;
-using testing::RecordingView;
-using testing::TempWorld;
+using test_support::ColourRun;
+using test_support::MapText;
+using test_support::RecordingView;
+using test_support::TempWorld;
 
 std::string Titled(const std::string& title) {
   return MapText({"<?xml ?>", "<kestrane-map title='" + title + "'>", "</kestrane-map>"});

@@ -12,8 +12,8 @@
 namespace zelvor {
 namespace {
 
-using testing::RecordingView;
-using testing::TempWorld;
+using test_support::RecordingView;
+using test_support::TempWorld;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

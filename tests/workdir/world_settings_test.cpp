@@ -63,7 +63,7 @@ TEST(WorldSettings, ErrorsNameFileLineAndColumn) {
 }
 
 TEST(WorldSettings, ReadFromTheWorldFolder) {
-  testing::TempWorld world;
+  test_support::TempWorld world;
   const WorldSettingsResult none = ReadWorldSettings(world.path());
   EXPECT_EQ(none.error, "");
   EXPECT_FALSE(none.settings.present);

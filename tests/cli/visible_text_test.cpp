@@ -1,0 +1,63 @@
+// Control characters from maps and names made visible for a terminal.
+#include "findings/visible_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cli/terminal_report.h"
+#include "core/checker.h"
+
+namespace zelvor {
+namespace {
+
+TEST(VisibleControls, EscapesEveryControlAndKeepsTheRest) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\xA2", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\xA2"},
+      {"a\tb", "a\tb"},
+      {"\x1b]0;title\x07", "\\x1B]0;title\\x07"},
+      {"line\nforged\r", "line\\x0Aforged\\x0D"},
+      {std::string("nul\0del\x7F", 8), "nul\\x00del\\x7F"},
+      {"c1 \xC2\x9B" "2J \xC2\x85", "c1 \\xC2\\x9B2J \\xC2\\x85"},    // U+009B, U+0085
+      {"nbsp \xC2\xA0", "nbsp \xC2\xA0"},                              // U+00A0 is no control
+      {"lone \x9B and \xE9", "lone \\x9B and \xE9"},                   // not UTF-8
+      {"cut \xC2", "cut \xC2"},                                        // truncated sequence
+  };
+  for (const Case& c : cases) EXPECT_EQ(VisibleControls(c.text), c.shown) << c.text;
+  EXPECT_EQ(VisibleControls("a\tb", Tabs::kEscaped), "a\\x09b");
+}
+
+// The report view keeps the checker's own line ends and makes the map's
+// visible, the banner's title included when it ends with line feeds.
+TEST(TerminalReportView, KeepsOnlyTheCheckersLineEndsWhenVisible) {
+  const auto shown = [](bool visible) {
+    std::FILE* out = std::tmpfile();
+    TerminalReport report(out, false, visible, "/w/");
+    report.AppendReport(" Working Directory is /w\n/\n\n", kReportPurple);
+    report.TestingFile({0, "a.loc", "T\n\n"});
+    report.AppendReport(" Testing T\n\n\n", kReportPurple);
+    report.AppendReport("      Error - Location 1\n2 has an 'up' link\n", kErrorRed);
+    report.AppendReport(" Testing completed\n\n", kReportPurple);
+    std::string text(static_cast<std::size_t>(std::ftell(out)), '\0');
+    std::rewind(out);
+    EXPECT_EQ(std::fread(text.data(), 1, text.size(), out), text.size());
+    std::fclose(out);
+    return text;
+  };
+  EXPECT_EQ(shown(true),
+            " Working Directory is /w\\x0A/\n\n"
+            " Testing T\\x0A\\x0A\n"
+            "      Error - Location 1\\x0A2 has an 'up' link\n"
+            " Testing completed\n\n");
+  EXPECT_EQ(shown(false),
+            " Working Directory is /w\n/\n\n Testing T\n\n\n"
+            "      Error - Location 1\n2 has an 'up' link\n Testing completed\n\n");
+}
+
+}  // namespace
+}  // namespace zelvor
