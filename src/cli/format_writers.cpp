@@ -28,6 +28,7 @@ std::unique_ptr<FindingWriter> MakeFindingWriter(OutputFormat format, TextSink& 
     case OutputFormat::kSarif:
       return std::make_unique<SarifWriter>(out, currentFolder, optionalChecks);
     case OutputFormat::kReport:
+    case OutputFormat::kHtml:  // the page has a view of its own
       break;
   }
   return nullptr;

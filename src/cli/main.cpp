@@ -19,6 +19,8 @@
 #include "cli/terminal_report.h"
 #include "core/checker.h"
 #include "core/version.h"
+#include "drawing/html_page.h"
+#include "drawing/page_view.h"
 #include "findings/output_text.h"
 #include "findings/rule_docs.h"
 #include "findings/unreadable_map.h"
@@ -246,6 +248,32 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
   return 2;
 }
 
+// --format=html: one page for all the folders, each checked as CheckFolder
+// does; the same exit status.
+int WritePage(const CheckOptions& options, const std::vector<std::string>& absolute) {
+  Print(zelvor::drawing::PageHead());
+  bool unreadable = false;
+  bool found = false;
+  for (std::size_t i = 0; i < options.folders.size(); ++i) {
+    if (const std::string problem = FolderProblem(absolute[i]); !problem.empty()) {
+      Complain(options.folders[i], problem);
+      unreadable = true;
+      continue;
+    }
+    zelvor::drawing::PageView page(stdout, absolute[i], i);
+    zelvor::Checker checker(page, zelvor::CheckerEnvironment{});
+    checker.FolderLoad();
+    checker.TestCommand();
+    page.Finish();
+    unreadable = ComplainUnreadable(options.folders[i], page.Unreadable()) || unreadable;
+    found = found || checker.errors || (options.strict && checker.warnings);
+  }
+  Print(zelvor::drawing::PageTail());
+  if (!FlushReport()) return 2;
+  if (unreadable) return 2;
+  return found ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -286,6 +314,7 @@ int main(int argc, char** argv) {
     if (!checks) return 2;
     anyFolderChecks.Include(*checks);
   }
+  if (options.format == OutputFormat::kHtml) return WritePage(options, absolute);
   zelvor::FileSink out(stdout);
   const std::unique_ptr<zelvor::FindingWriter> writer =
       options.format == OutputFormat::kReport

@@ -6,7 +6,7 @@
 namespace zelvor {
 namespace {
 
-constexpr const char* kFormats = "report, gcc, json, github or sarif";
+constexpr const char* kFormats = "report, gcc, json, github, sarif or html";
 
 std::optional<ColourMode> ParseColourMode(const std::string& word) {
   if (word == "auto") return ColourMode::kAuto;
@@ -21,6 +21,7 @@ std::optional<OutputFormat> ParseOutputFormat(const std::string& word) {
   if (word == "json") return OutputFormat::kJson;
   if (word == "github") return OutputFormat::kGithub;
   if (word == "sarif") return OutputFormat::kSarif;
+  if (word == "html") return OutputFormat::kHtml;
   return std::nullopt;
 }
 
@@ -120,6 +121,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     }
   }
   if (!o.help && !o.version && !o.explain && o.folders.empty()) parsed.error = "no folder given";
+  // A page is whole only once every folder is in it.
+  if (o.watch && o.format == OutputFormat::kHtml) parsed.error = "--watch cannot write html";
   return parsed;
 }
 
@@ -160,6 +163,8 @@ std::string UsageText() {
          "                     github  GitHub Actions annotations (::error file=...)\n"
          "                     sarif   one SARIF 2.1.0 log for all folders, for code\n"
          "                             scanning\n"
+         "                     html    one HTML page with the findings and every map\n"
+         "                             drawn, to open in a browser\n"
          "  --color=WHEN     colour the report and gcc formats: auto (the default:\n"
          "                   only on a terminal that is not TERM=dumb; FORCE_COLOR\n"
          "                   forces it, FORCE_COLOR=0 or false and NO_COLOR turn it\n"

@@ -12,8 +12,8 @@ namespace zelvor {
 enum class ColourMode { kAuto, kAlways, kNever };
 
 // How findings are printed: the report as the window shows it, or one of the
-// positioned formats for editors and CI.
-enum class OutputFormat { kReport, kGcc, kJson, kGithub, kSarif };
+// positioned formats for editors and CI, or the HTML page with the maps drawn.
+enum class OutputFormat { kReport, kGcc, kJson, kGithub, kSarif, kHtml };
 
 // One --enable or --disable, with the optional checks it names.
 struct CheckSwitch {

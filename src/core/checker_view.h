@@ -13,6 +13,8 @@
 
 namespace zelvor {
 
+class Checker;
+
 // A 24-bit RGB colour, 0xRRGGBB.
 using Rgb = std::uint32_t;
 
@@ -84,6 +86,9 @@ class CheckerView {
   // call only.
   virtual void TestingFile(const TestedFile&) {}
   virtual void Finding(const FindingRecord&) {}
+  // After the last finding of a file, while its parsed header values and room
+  // tables are still there: for views that show the map itself.
+  virtual void FileTested(const Checker&) {}
 };
 
 }  // namespace zelvor

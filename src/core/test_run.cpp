@@ -54,6 +54,7 @@ void Checker::TestFile() {
   std::string closing = " Testing completed";
   closing.append(EndOfLine).append(EndOfLine);
   UpdateStatusEditField(closing, kReportPurple);
+  view_.FileTested(*this);
 }
 
 }  // namespace zelvor

@@ -4,48 +4,55 @@
 
 #include "core/checker.h"
 #include "core/exit_targets.h"
+#include "rules/one_way_judgement.h"
 
 namespace zelvor {
 namespace {
 
 struct MovementRow {
   Direction way;
-  Direction back;
   std::string_view name;
 };
 
 // In and out are not walked: they need no way back.
 constexpr std::array<MovementRow, 10> kMovementRows = {{
-    {kNorth, kSouth, "north"},
-    {kNortheast, kSouthwest, "northeast"},
-    {kEast, kWest, "east"},
-    {kSoutheast, kNorthwest, "southeast"},
-    {kSouth, kNorth, "south"},
-    {kSouthwest, kNortheast, "southwest"},
-    {kWest, kEast, "west"},
-    {kNorthwest, kSoutheast, "northwest"},
-    {kUp, kDown, "up"},
-    {kDown, kUp, "down"},
+    {kNorth, "north"},
+    {kNortheast, "northeast"},
+    {kEast, "east"},
+    {kSoutheast, "southeast"},
+    {kSouth, "south"},
+    {kSouthwest, "southwest"},
+    {kWest, "west"},
+    {kNorthwest, "northwest"},
+    {kUp, "up"},
+    {kDown, "down"},
 }};
 
+// The way back of each direction; in and out have none.
+constexpr std::array<Direction, kDirectionCount> kBack = {
+    kSouth, kSouthwest, kWest, kNorthwest, kNorth, kNortheast,
+    kEast, kSoutheast, kDown, kUp, kDirectionCount, kDirectionCount};
+
 }  // namespace
+
+bool IsOneWayExit(const RoomTable& names, const RoomTable& exits, ExitIndex& index,
+                  std::string_view room, Direction way, std::string_view target) {
+  if (kBack[way] == kDirectionCount || target.empty()) return false;
+  if (const std::size_t back = exits.Lookup(target); back != RoomTable::kNone) {
+    return index.At(exits, back)[kBack[way]] != room;
+  }
+  // A location without exits has no way back; a target that is no location
+  // at all is reported by TestLinks instead.
+  return names.HasKey(target);
+}
 
 void Checker::TestMovements(std::string_view room) {
   const std::size_t entry = RoomExits.Lookup(room);
   if (entry == RoomTable::kNone) return;
   const ExitTargets& targets = exitIndex_->At(RoomExits, entry);
   for (const MovementRow& row : kMovementRows) {
-    const std::string_view target = targets[row.way];
-    if (target.empty()) continue;
-    bool oneWay = false;
-    if (const std::size_t back = RoomExits.Lookup(target); back != RoomTable::kNone) {
-      oneWay = exitIndex_->At(RoomExits, back)[row.back] != room;
-    } else {
-      // A location without exits has no way back; a target that is no
-      // location at all is reported by TestLinks instead.
-      oneWay = RoomName.HasKey(target);
-    }
-    if (oneWay) {
+    if (targets[row.way].empty()) continue;
+    if (IsOneWayExit(RoomName, RoomExits, *exitIndex_, room, row.way, targets[row.way])) {
       std::string message = "Location ";
       message.append(room).append(" '").append(row.name).append("' link is one way only");
       IssueWarning(message, ExitPlace(RuleId::kOneWayExit, room, kExitKeys[row.way]));

@@ -195,7 +195,7 @@ TEST(ExitStatus, UsageErrorsQuoteControlCharactersVisibly) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
             "zelvor-check: invalid value '\\x1B[2Jxml\\x0A' for '--format': use report, gcc, "
-            "json, github or sarif\nTry 'zelvor-check --help' for more information.\n");
+            "json, github, sarif or html\nTry 'zelvor-check --help' for more information.\n");
 }
 
 TEST(Colour, FlagsAndEnvironmentPerFormat) {

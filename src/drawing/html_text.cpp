@@ -1,0 +1,117 @@
+#include "drawing/html_text.h"
+
+#include <array>
+
+namespace zelvor::drawing {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// The length of the well-formed UTF-8 sequence at text[i], or 0 when none
+// starts there (overlong forms, surrogates and values past U+10FFFF are not).
+std::size_t SequenceLength(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  }
+  return length;
+}
+
+// Which bytes are copied as they are: printable ASCII but the markup ones.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = true;
+  for (const char c : {'&', '<', '>', '"', '\''}) plain[static_cast<unsigned char>(c)] = false;
+  return plain;
+}();
+
+bool IsPlain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    // Runs of plain characters (most of any map's text) in one append.
+    std::size_t plain = i;
+    while (plain < text.size() && IsPlain(text[plain])) ++plain;
+    if (plain > i) {
+      out.append(text.substr(i, plain - i));
+      i = plain;
+      if (i == text.size()) break;
+    }
+    const char c = text[i];
+    const std::size_t length = SequenceLength(text, i);
+    if (length == 0) {
+      out.append(kReplacement);
+      ++i;
+      continue;
+    }
+    if (length == 2 && static_cast<unsigned char>(c) == 0xC2 &&
+        static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      out.append(kReplacement);  // a C1 control character
+    } else if (length > 1) {
+      out.append(text.substr(i, length));
+    } else {
+      switch (c) {
+        case '&': out.append("&amp;"); break;
+        case '<': out.append("&lt;"); break;
+        case '>': out.append("&gt;"); break;
+        case '"': out.append("&quot;"); break;
+        case '\'': out.append("&#39;"); break;
+        case '\r': out.push_back('\n'); break;
+        case '\t':
+        case '\n': out.push_back(c); break;
+        default:
+          if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            out.append(kReplacement);
+          } else {
+            out.push_back(c);
+          }
+      }
+    }
+    i += length;
+  }
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendEscaped(out, text);
+  return out;
+}
+
+std::string Shortened(std::string_view text, std::size_t maxCharacters) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+  std::size_t keep = 0;  // bytes of the first maxCharacters - 1 characters
+  while (i < text.size()) {
+    if (count + 1 == maxCharacters) keep = i;
+    const std::size_t length = SequenceLength(text, i);
+    i += length == 0 ? 1 : length;
+    ++count;
+  }
+  if (count <= maxCharacters || maxCharacters == 0) return std::string(text);
+  return std::string(text.substr(0, keep)) + "\xE2\x80\xA6";
+}
+
+}  // namespace zelvor::drawing

@@ -1,0 +1,58 @@
+// The view of a folder run for the HTML page: it shows no report, collects
+// each file's findings, and writes each map's section, drawing included, as
+// soon as the map has been tested.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/checker_view.h"
+#include "drawing/html_page.h"
+#include "findings/unreadable_map.h"
+
+namespace zelvor::drawing {
+
+class PageView final : public CheckerView {
+ public:
+  // Writes the folder's head to out. workingDirectory: what the folder
+  // chooser answers; folderIndex makes the page's ids unique when it shows
+  // several folders.
+  PageView(std::FILE* out, std::string workingDirectory, std::size_t folderIndex);
+
+  std::size_t ReportLength() const override { return length_; }
+  void AppendReport(std::string_view text, Rgb colour) override;
+  void ClearReport() override { length_ = 0; }
+  void ClearFileList() override {}
+  void AddFileRow(std::string_view) override {}
+  std::optional<std::string> ChooseFolder(const std::string&) override { return folder_; }
+  void TestingFile(const TestedFile& file) override;
+  void Finding(const FindingRecord& finding) override;
+  void FileTested(const Checker& checker) override;
+  void UnreadableFile(std::string_view name, std::string_view reason) override {
+    unreadable_.push_back({std::string(name), std::string(reason)});
+  }
+
+  // Writes the rest of the folder's section, once the run has ended.
+  void Finish();
+  // The location files the load passed over.
+  const std::vector<UnreadableMap>& Unreadable() const { return unreadable_; }
+
+ private:
+  void Write(std::string_view text);
+
+  std::FILE* out_;
+  std::string folder_;
+  std::string anchorPrefix_;
+  std::size_t length_ = 0;
+  std::vector<MapFinding> findings_;  // of the file under test
+  std::vector<WorldEntry> world_;
+  std::string section_;  // a map's section, written out at once
+  std::string verdict_;  // the report's last words
+  bool errors_ = false;
+  std::vector<UnreadableMap> unreadable_;
+};
+
+}  // namespace zelvor::drawing

@@ -1,0 +1,22 @@
+// The one-way rule's judgement of a single exit, for the rule itself and for
+// views that draw exits.
+#pragma once
+
+#include <string_view>
+
+#include "core/exit_targets.h"
+
+namespace zelvor {
+
+class RoomTable;
+
+// Whether the exit of room in direction way, leading to target (as room's
+// exits text gives it), has no way back: target is a named location whose
+// exits do not lead back to room in the opposite direction. In and out never
+// need a way back; an empty target or one that names no location is no
+// one-way exit (the link rule reports the latter). names and exits are the
+// map's RoomName and RoomExits; index reads exits.
+bool IsOneWayExit(const RoomTable& names, const RoomTable& exits, ExitIndex& index,
+                  std::string_view room, Direction way, std::string_view target);
+
+}  // namespace zelvor
