@@ -10,7 +10,8 @@
 namespace zelvor {
 
 std::unique_ptr<FindingWriter> MakeFindingWriter(OutputFormat format, TextSink& out, bool colour,
-                                                 const std::string& currentFolder) {
+                                                 const std::string& currentFolder,
+                                                 CheckSelection optionalChecks) {
   switch (format) {
     case OutputFormat::kGcc: {
       GccColours colours;
@@ -25,7 +26,7 @@ std::unique_ptr<FindingWriter> MakeFindingWriter(OutputFormat format, TextSink& 
     case OutputFormat::kGithub:
       return std::make_unique<GithubWriter>(out);
     case OutputFormat::kSarif:
-      return std::make_unique<SarifWriter>(out, currentFolder);
+      return std::make_unique<SarifWriter>(out, currentFolder, optionalChecks);
     case OutputFormat::kReport:
     case OutputFormat::kHtml:  // the page has a view of its own
       break;

@@ -12,8 +12,10 @@ namespace zelvor {
 
 // The writer for format (not kReport), writing to out. colour: whether the
 // gcc lines carry terminal colours; currentFolder: absolute, what SARIF URIs
-// are relative to.
+// are relative to; optionalChecks: those any folder of the run enables (the
+// SARIF driver describes them).
 std::unique_ptr<FindingWriter> MakeFindingWriter(OutputFormat format, TextSink& out, bool colour,
-                                                 const std::string& currentFolder);
+                                                 const std::string& currentFolder,
+                                                 CheckSelection optionalChecks = {});
 
 }  // namespace zelvor

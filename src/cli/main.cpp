@@ -27,6 +27,7 @@
 #include "findings/visible_text.h"
 #include "findings/writer_view.h"
 #include "workdir/file_access.h"
+#include "workdir/world_settings.h"
 
 namespace {
 
@@ -95,29 +96,52 @@ struct Output {
   bool visible = false;
 };
 
+// The optional checks for the folder (as given, so that a complaint names it
+// so): its zelvor.toml, then the command line's switches in order. Nothing,
+// with the complaint printed, when the zelvor.toml cannot be read.
+std::optional<zelvor::CheckSelection> ChecksFor(const std::string& folder,
+                                                const CheckOptions& options) {
+  const zelvor::WorldSettingsResult settings = zelvor::ReadWorldSettings(folder);
+  if (!settings.error.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "zelvor-check: %s\n", settings.error.c_str());
+    return std::nullopt;
+  }
+  zelvor::CheckSelection checks = zelvor::SelectedChecks(settings.settings);
+  for (const zelvor::CheckSwitch& change : options.checkSwitches) {
+    checks.Apply(change.enable, change.rules);
+  }
+  return checks;
+}
+
 // One folder: what the Load command does when the user chooses it (without
 // the preferences file), then Test, shown as the report or told to the
-// writer of a machine format. A fresh checker each time.
+// writer of a machine format. A fresh checker each time. The outcome counts
+// only the findings no directive suppresses.
 FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute,
-                          zelvor::FindingWriter* writer, Output output) {
+                          const CheckOptions& options, zelvor::FindingWriter* writer,
+                          Output output) {
   if (const std::string problem = FolderProblem(absolute); !problem.empty()) {
     Complain(folder, problem);
     return {};
   }
+  const std::optional<zelvor::CheckSelection> checks = ChecksFor(folder, options);
+  if (!checks) return {};
   if (writer == nullptr) {
     zelvor::TerminalReport report(stdout, output.colour, output.visible, absolute);
-    zelvor::Checker checker(report, zelvor::CheckerEnvironment{});
+    zelvor::Checker checker(report, zelvor::CheckerEnvironment{}, *checks);
     checker.FolderLoad();
     checker.TestCommand();
-    return {true, checker.errors, checker.warnings,
+    return {true, checker.countedErrors != 0, checker.countedWarnings != 0,
             ComplainUnreadable(folder, report.Unreadable())};
   }
   zelvor::WriterView view(*writer, folder, absolute);
-  zelvor::Checker checker(view, zelvor::CheckerEnvironment{});
+  zelvor::Checker checker(view, zelvor::CheckerEnvironment{}, *checks);
   checker.FolderLoad();
   checker.TestCommand();
   view.EndFolder();
-  return {true, checker.errors, checker.warnings, ComplainUnreadable(folder, view.Unreadable())};
+  return {true, checker.countedErrors != 0, checker.countedWarnings != 0,
+          ComplainUnreadable(folder, view.Unreadable())};
 }
 
 // The folders picked by indices, checked as one run: a machine format's
@@ -128,7 +152,8 @@ FolderOutcome CheckFolders(const std::vector<std::size_t>& picked, const CheckOp
   FolderOutcome all{true, false, false};
   if (writer != nullptr) writer->BeginRun();
   for (const std::size_t i : picked) {
-    const FolderOutcome one = CheckFolder(options.folders[i], absolute[i], writer, output);
+    const FolderOutcome one =
+        CheckFolder(options.folders[i], absolute[i], options, writer, output);
     all.checked = all.checked && one.checked;
     all.unreadableMaps = all.unreadableMaps || one.unreadableMaps;
     all.errors = all.errors || one.errors;
@@ -281,12 +306,20 @@ int main(int argc, char** argv) {
   for (const std::string& folder : options.folders) {
     absolute.push_back(zelvor::AbsoluteFolderPath(folder, cwd));
   }
+  // A zelvor.toml that cannot be read stops the run before any map is read.
+  zelvor::CheckSelection anyFolderChecks;
+  for (std::size_t i = 0; i < absolute.size(); ++i) {
+    if (!FolderProblem(absolute[i]).empty()) continue;  // its check says why
+    const std::optional<zelvor::CheckSelection> checks = ChecksFor(options.folders[i], options);
+    if (!checks) return 2;
+    anyFolderChecks.Include(*checks);
+  }
   if (options.format == OutputFormat::kHtml) return WritePage(options, absolute);
   zelvor::FileSink out(stdout);
   const std::unique_ptr<zelvor::FindingWriter> writer =
       options.format == OutputFormat::kReport
           ? nullptr
-          : zelvor::MakeFindingWriter(options.format, out, output.colour, cwd);
+          : zelvor::MakeFindingWriter(options.format, out, output.colour, cwd, anyFolderChecks);
   if (options.watch) return Watch(options, absolute, writer.get(), output);
 
   const FolderOutcome outcome =

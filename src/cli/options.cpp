@@ -100,6 +100,21 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         return parsed;
       }
       o.format = *format;
+    } else if (IsOption(arg, "--enable") || IsOption(arg, "--disable")) {
+      const bool enable = IsOption(arg, "--enable");
+      const std::string name = enable ? "--enable" : "--disable";
+      std::string list;
+      if (!TakeValue(args, i, name, "all or check ids and names, comma-separated", list,
+                     parsed.error)) {
+        return parsed;
+      }
+      std::string error;
+      std::vector<RuleId> rules = OptionalChecksListed(list, error);
+      if (rules.empty()) {
+        parsed.error = "invalid value for '" + name + "': " + error;
+        return parsed;
+      }
+      o.checkSwitches.push_back({enable, std::move(rules)});
     } else {
       parsed.error = "unknown option '" + arg + "'";
       return parsed;
@@ -154,6 +169,10 @@ std::string UsageText() {
          "                   only on a terminal that is not TERM=dumb; FORCE_COLOR\n"
          "                   forces it, FORCE_COLOR=0 or false and NO_COLOR turn it\n"
          "                   off), always or never\n"
+         "  --enable=CHECKS  also make these optional checks: all, or ids and names\n"
+         "                   separated by commas (--enable=ZV601,unreachable-location)\n"
+         "  --disable=CHECKS do not make these optional checks, even when the world's\n"
+         "                   zelvor.toml or an earlier --enable turns them on\n"
          "  --strict         warnings count as errors for the exit status\n"
          "  --watch          after the first check, check a folder again whenever a\n"
          "                   location file in it is written, created, removed or\n"
@@ -163,13 +182,21 @@ std::string UsageText() {
          "  -h, --help       show this help and exit\n"
          "  -V, --version    show the version and exit\n"
          "\n"
+         "A zelvor.toml in a FOLDER may turn optional checks on for that world:\n"
+         "  [checks]\n"
+         "  enable = [\"all\"]\n"
+         "  disable = [\"unreachable-location\"]\n"
+         "The options, applied after it in the order given, win.\n"
+         "\n"
          "Exit status:\n"
          "  0  every folder checked without errors (warnings allowed unless --strict);\n"
          "     --watch: ended by Ctrl+C (SIGINT) or SIGTERM\n"
-         "  1  errors (or, with --strict, warnings) were found in at least one folder\n"
+         "  1  errors (or, with --strict, warnings) were found in at least one folder;\n"
+         "     findings that a zelvor-disable directive suppresses do not count\n"
          "  2  a usage error, an unknown rule for --explain, a folder that does not\n"
-         "     exist or cannot be read, a location file that cannot be read, or output\n"
-         "     that cannot be written (--watch: when no folder is left to watch)\n";
+         "     exist or cannot be read, a location file that cannot be read, a\n"
+         "     zelvor.toml that cannot be read, or output that cannot be written\n"
+         "     (--watch: when no folder is left to watch)\n";
 }
 
 }  // namespace zelvor

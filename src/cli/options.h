@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "findings/check_selection.h"
+
 namespace zelvor {
 
 enum class ColourMode { kAuto, kAlways, kNever };
@@ -12,6 +14,13 @@ enum class ColourMode { kAuto, kAlways, kNever };
 // How findings are printed: the report as the window shows it, or one of the
 // positioned formats for editors and CI, or the HTML page with the maps drawn.
 enum class OutputFormat { kReport, kGcc, kJson, kGithub, kSarif, kHtml };
+
+// One --enable or --disable, with the optional checks it names.
+struct CheckSwitch {
+  bool enable = true;
+  std::vector<RuleId> rules;
+  bool operator==(const CheckSwitch&) const = default;
+};
 
 struct CheckOptions {
   ColourMode colour = ColourMode::kAuto;
@@ -21,6 +30,8 @@ struct CheckOptions {
   bool help = false;
   bool version = false;
   std::optional<std::string> explain;  // --explain: a rule id or name
+  // In command-line order; applied after the world's zelvor.toml.
+  std::vector<CheckSwitch> checkSwitches;
   std::vector<std::string> folders;
 };
 

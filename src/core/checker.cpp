@@ -5,13 +5,15 @@
 #include "core/text.h"
 #include "core/exit_targets.h"
 #include "core/orbit_index.h"
+#include "rules/block_walk.h"
 
 namespace zelvor {
 
-Checker::Checker(CheckerView& view, CheckerEnvironment environment)
+Checker::Checker(CheckerView& view, CheckerEnvironment environment, CheckSelection checks)
     : path(std::move(environment.preferencesFolder)),
       view_(view),
       documentsFolder_(std::move(environment.documentsFolder)),
+      checks_(checks),
       exitIndex_(std::make_unique<ExitIndex>()) {}
 
 Checker::~Checker() = default;
@@ -27,6 +29,8 @@ void Checker::ResetVars() {
   locationsOfFile_ = -1;
   exitIndex_->Clear();
   exitsLineIndex_.clear();
+  suppressions_.Clear();
+  blockWalk_.reset();
 }
 
 void Checker::LoadCommand() {

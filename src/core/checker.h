@@ -15,6 +15,8 @@
 
 #include "core/checker_view.h"
 #include "core/room_table.h"
+#include "findings/check_selection.h"
+#include "findings/suppressions.h"
 
 namespace zelvor {
 
@@ -31,6 +33,8 @@ struct CheckerEnvironment {
 
 class ExitIndex;
 class OrbitIndex;
+struct BlockWalk;
+struct HeldFinding;
 
 // Where a finding stands and which rule found it: passed with every report
 // call. The range is in bytes of one line of the file under test.
@@ -50,7 +54,9 @@ struct MapFileText {
 
 class Checker {
  public:
-  Checker(CheckerView& view, CheckerEnvironment environment);
+  // checks: the optional checks this checker makes besides the standard
+  // rules (none by default).
+  Checker(CheckerView& view, CheckerEnvironment environment, CheckSelection checks = {});
   ~Checker();
   Checker(const Checker&) = delete;
   Checker& operator=(const Checker&) = delete;
@@ -93,6 +99,9 @@ class Checker {
   bool LocationExists(std::string_view number) const;
   static bool IsUpper(std::string_view text);
   static bool IsAscii(std::string_view text);
+  // Optional checks, each set run only when one of its rules is enabled.
+  void TestExitGraph();
+  void TestDirectives();
 
   // --- Working folder (src/workdir) ---------------------------------------------
   void FolderLoad();
@@ -131,6 +140,11 @@ class Checker {
   bool errors = false;
   bool warnings = false;
   bool loaded = false;
+  // Findings of the last test run that count for an exit status: those no
+  // directive suppressed. errors and warnings (the report's flags) stay set
+  // by every standard finding, suppressed or not.
+  std::size_t countedErrors = 0;
+  std::size_t countedWarnings = 0;
 
   // Parts of the orbit reference of the last non-space map tested.
   std::string OrbitNum;
@@ -172,7 +186,29 @@ class Checker {
   FindingPlace HeaderAttributePlace(RuleId rule, std::string_view key) const;
   // The attribute of exit key `key` in the exits line filed for room.
   FindingPlace ExitPlace(RuleId rule, std::string_view room, std::string_view key) const;
-  void ReportFinding(Severity severity, std::string_view message, const FindingPlace& place);
+  // The number of the location start line i (between its first two
+  // apostrophes); the line's place when the number is empty.
+  FindingPlace StartLinePlace(RuleId rule, std::size_t i) const;
+  // The element word of line i.
+  FindingPlace ElementWordPlace(RuleId rule, std::size_t i) const;
+  // The last character of line i less its trailing blanks (where an
+  // element's "/>" belongs).
+  FindingPlace LineEndPlace(RuleId rule, std::size_t i) const;
+  // begin..end of line i, as found by a rule that cut the line itself.
+  FindingPlace RangePlace(RuleId rule, std::size_t i, std::size_t begin, std::size_t end) const;
+  // The optional block-structure checks (src/rules/block_structure_rules.cpp)
+  // follow TestEndings' walk: begun before it when enabled, fed each line,
+  // finished (their findings reported) after the standard rules.
+  void BeginBlockWalk();
+  void BlockWalkLine(std::size_t i, std::string_view word);
+  void FinishBlockWalk();
+  // The exit-key checks of exits line i (stripped) of location number.
+  void TestExitKeysOf(std::size_t i, std::string_view stripped, std::string_view number,
+                      std::vector<HeldFinding>& held) const;
+  // Whether a directive suppresses the finding at place (and marks it used).
+  bool Suppressed(const FindingPlace& place);
+  void ReportFinding(Severity severity, std::string_view message, const FindingPlace& place,
+                     bool suppressed);
   // FolderLoad and LoadTexts: empty everything a load replaces; then add
   // one map file.
   void BeginLoad();
@@ -180,6 +216,11 @@ class Checker {
 
   CheckerView& view_;
   std::string documentsFolder_;
+  CheckSelection checks_;
+  // The zelvor-disable directives of the file under test, read by the parser.
+  Suppressions suppressions_;
+  // The optional block-structure checks' state during a file's test.
+  std::unique_ptr<BlockWalk> blockWalk_;
   std::uint32_t yieldCount_ = 0;
   // The loaded files' titles and, for orbited titles, location numbers: read
   // at most once per test run for the orbit search (the loaded texts do not

@@ -50,6 +50,9 @@ struct FindingRecord {
   std::size_t end = 0;
   // The location number the finding is about, exactly as the map writes it.
   std::optional<std::string_view> location;
+  // A zelvor-disable directive of its location names its rule: it does not
+  // count for the exit status, and views that filter findings leave it out.
+  bool suppressed = false;
 };
 
 class CheckerView {

@@ -11,25 +11,46 @@ void Checker::UpdateStatusEditField(std::string_view text, Rgb colour) {
   view_.AppendReport(text, colour);
 }
 
+// Every error comes from a standard rule: its line is written whether or not
+// a directive suppresses it, since the report's words are fixed.
 void Checker::IssueError(std::string_view message, const FindingPlace& place) {
+  const bool suppressed = Suppressed(place);
   std::string line = "      Error - ";
   line.append(message).append(EndOfLine);
   UpdateStatusEditField(line, kErrorRed);
   errors = true;
-  ReportFinding(Severity::kError, message, place);
+  if (!suppressed) ++countedErrors;
+  ReportFinding(Severity::kError, message, place, suppressed);
 }
 
+// A standard warning is written like an error; an optional check's warning
+// only when its check is enabled and no directive suppresses it.
 void Checker::IssueWarning(std::string_view message, const FindingPlace& place) {
-  std::string line = "      Warning - ";
-  line.append(message).append(EndOfLine);
-  UpdateStatusEditField(line, kWarningBlue);
-  warnings = true;
-  ReportFinding(Severity::kWarning, message, place);
+  const bool standard = Rule(place.rule).standard;
+  if (!standard && !checks_.IsEnabled(place.rule)) return;
+  const bool suppressed = Suppressed(place);
+  if (standard || !suppressed) {
+    std::string line = "      Warning - ";
+    line.append(message).append(EndOfLine);
+    UpdateStatusEditField(line, kWarningBlue);
+    warnings = true;
+  }
+  if (!suppressed) ++countedWarnings;
+  ReportFinding(Severity::kWarning, message, place, suppressed);
+}
+
+bool Checker::Suppressed(const FindingPlace& place) {
+  // A directive that suppresses nothing is reported, never suppressed itself.
+  if (suppressions_.Empty() || !place.location || place.rule == RuleId::kUnusedDirective) {
+    return false;
+  }
+  return suppressions_.Suppress(place.rule, *place.location);
 }
 
 void Checker::ReportFinding(Severity severity, std::string_view message,
-                            const FindingPlace& place) {
+                            const FindingPlace& place, bool suppressed) {
   FindingRecord record;
+  record.suppressed = suppressed;
   record.rule = place.rule;
   record.severity = severity;
   record.message = message;

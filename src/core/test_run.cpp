@@ -11,6 +11,8 @@ void Checker::TestCommand() {
   if (!loaded) return;
   errors = false;
   warnings = false;
+  countedErrors = 0;
+  countedWarnings = 0;
   // The orbit search reads every loaded file; it is indexed at most once per
   // run, when a map first needs it.
   orbitIndex_.reset();
@@ -43,6 +45,7 @@ void Checker::TestFile() {
   banner.append(EndOfLine);
   UpdateStatusEditField(banner, kReportPurple);
 
+  if (!checks_.None()) BeginBlockWalk();
   TestEndings();
   TestTitle();
   TestLaunchOrbit();
@@ -50,6 +53,13 @@ void Checker::TestFile() {
     TestLinks(RoomName.Key(k));
     TestMovements(RoomName.Key(k));
     Yield();
+  }
+  // The optional checks' findings follow the standard ones in the file's
+  // section; with none enabled nothing of them runs.
+  if (!checks_.None()) {
+    FinishBlockWalk();
+    TestExitGraph();
+    TestDirectives();
   }
 
   std::string closing = " Testing completed";

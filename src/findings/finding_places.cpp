@@ -72,4 +72,37 @@ FindingPlace Checker::ExitPlace(RuleId rule, std::string_view room, std::string_
   return place;
 }
 
+FindingPlace Checker::StartLinePlace(RuleId rule, std::size_t i) const {
+  const std::string_view line = Locations[i];
+  const std::size_t open = line.find('\'');
+  const std::size_t close = open == std::string_view::npos ? open : line.find('\'', open + 1);
+  if (close == std::string_view::npos || close == open + 1) return LinePlace(rule, i);
+  return {rule, i, open + 1, close, std::nullopt};
+}
+
+FindingPlace Checker::ElementWordPlace(RuleId rule, std::size_t i) const {
+  const std::string_view line = Locations[i];
+  const std::string_view word = ElementWord(line);
+  if (word.empty()) return LinePlace(rule, i);
+  const auto begin = static_cast<std::size_t>(word.data() - line.data());
+  return {rule, i, begin, begin + word.size(), std::nullopt};
+}
+
+FindingPlace Checker::LineEndPlace(RuleId rule, std::size_t i) const {
+  FindingPlace place = LinePlace(rule, i);
+  if (place.end == place.begin) return place;
+  // The last character, all of its bytes.
+  const std::string_view line = Locations[i];
+  place.begin = place.end - 1;
+  while (place.begin > 0 && (static_cast<unsigned char>(line[place.begin]) & 0xC0) == 0x80) {
+    --place.begin;
+  }
+  return place;
+}
+
+FindingPlace Checker::RangePlace(RuleId rule, std::size_t i, std::size_t begin,
+                                 std::size_t end) const {
+  return {rule, i, begin, end, std::nullopt};
+}
+
 }  // namespace zelvor

@@ -11,6 +11,7 @@ void GccWriter::File(const TestedFile& file) {
 }
 
 void GccWriter::Finding(const FindingRecord& finding) {
+  if (finding.suppressed) return;  // a deliberate exception the map states
   std::string line = colours_.position;
   line.append(path_).append(":").append(std::to_string(finding.line));
   line.append(":").append(std::to_string(finding.column)).append(":");

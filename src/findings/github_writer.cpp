@@ -33,6 +33,7 @@ void GithubWriter::File(const TestedFile& file) {
 }
 
 void GithubWriter::Finding(const FindingRecord& finding) {
+  if (finding.suppressed) return;  // a deliberate exception the map states
   std::string line = "::";
   line.append(SeverityWord(finding.severity)).append(" file=").append(path_);
   line.append(",line=").append(std::to_string(finding.line));

@@ -39,6 +39,7 @@ void JsonWriter::Finding(const FindingRecord& finding) {
   text.append(",\"column\":").append(std::to_string(finding.column));
   text.append(",\"end_line\":").append(std::to_string(finding.line));
   text.append(",\"end_column\":").append(std::to_string(finding.endColumn));
+  if (finding.suppressed) text.append(",\"suppressed\":true");
   text.append("}");
   out_.Write(text);
 }

@@ -41,6 +41,18 @@ enum class RuleId : std::size_t {
   kDanglingExit,
   // One-way exits.
   kOneWayExit,
+  // Optional checks, off unless enabled.
+  kUnknownExitKey,
+  kLocationWithoutName,
+  kDuplicateLocation,
+  kUnreachableLocation,
+  kDescriptionOutsideLocation,
+  kUnclosedElement,
+  kDuplicateExitKey,
+  kInOutWithoutWayBack,
+  kUnknownElement,
+  kUnclosedExitsElement,
+  kUnusedDirective,
   kCount
 };
 

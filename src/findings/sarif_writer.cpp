@@ -74,9 +74,10 @@ std::string UriPath(std::string_view path) {
   return out;
 }
 
-SarifWriter::SarifWriter(TextSink& out, std::string currentFolder)
+SarifWriter::SarifWriter(TextSink& out, std::string currentFolder, CheckSelection optionalChecks)
     : out_(out),
       currentFolder_(std::move(currentFolder)),
+      optionalChecks_(optionalChecks),
       occurrences_(std::make_unique<std::array<Occurrences, kOccurrenceSlots>>()) {
   if (currentFolder_.empty() || currentFolder_.back() != '/') currentFolder_.push_back('/');
 }
@@ -89,10 +90,14 @@ void SarifWriter::BeginRun() {
   text.append(kVersion).append("\",\"informationUri\":\"").append(kInformationUri);
   text.append("\",\"rules\":[");
   bool first = true;
+  std::size_t index = 0;
+  ruleIndex_.fill(kNotDescribed);
   for (const RuleInfo& rule : AllRules()) {
+    if (!rule.standard && !optionalChecks_.IsEnabled(rule.rule)) continue;
     if (!first) text.push_back(',');
     first = false;
     text.append(RuleDescriptor(rule));
+    ruleIndex_[static_cast<std::size_t>(rule.rule)] = index++;
   }
   text.append("]}},\"originalUriBaseIds\":{\"SRCROOT\":{\"uri\":");
   text.append(JsonString("file://" + UriPath(currentFolder_)));
@@ -137,8 +142,11 @@ void SarifWriter::Finding(const FindingRecord& finding) {
 
   std::string text = anyResult_ ? ",{\"ruleId\":\"" : "{\"ruleId\":\"";
   anyResult_ = true;
-  text.append(rule.id).append("\",\"ruleIndex\":");
-  text.append(std::to_string(static_cast<std::size_t>(finding.rule)));
+  text.append(rule.id).append("\"");
+  if (const std::size_t index = ruleIndex_[static_cast<std::size_t>(finding.rule)];
+      index != kNotDescribed) {
+    text.append(",\"ruleIndex\":").append(std::to_string(index));
+  }
   text.append(",\"level\":\"").append(Level(finding.severity)).append("\"");
   text.append(",\"message\":{\"text\":").append(JsonString(message)).append("}");
   text.append(",\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":");
@@ -152,7 +160,9 @@ void SarifWriter::Finding(const FindingRecord& finding) {
   text.append(std::to_string(Utf16Column(finding.lineText, finding.endColumn)));
   text.append("}}}],\"partialFingerprints\":{\"zelvorFinding/v1\":\"");
   text.append(Hex16(print.Value())).append(":").append(std::to_string(seen.count));
-  text.append("\"}}");
+  text.append("\"}");
+  if (finding.suppressed) text.append(",\"suppressions\":[{\"kind\":\"inSource\"}]");
+  text.append("}");
   out_.Write(text);
 }
 

@@ -1,6 +1,7 @@
 // The sarif format: one SARIF 2.1.0 log for a whole run of folders, with one
 // run object, written on one line as the findings come. The driver lists every
-// rule of the table with its documentation; each result has one physical
+// standard rule of the table, and the optional checks the run may make, with
+// their documentation; each result has one physical
 // location whose URI is relative to the current folder (uriBaseId "SRCROOT"),
 // columns in UTF-16 code units, and a fingerprint that does not depend on the
 // line number, so that a finding keeps its identity when lines above it move.
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "findings/check_selection.h"
 #include "findings/finding_writer.h"
 #include "findings/text_sink.h"
 
@@ -18,8 +20,12 @@ namespace zelvor {
 
 class SarifWriter final : public FindingWriter {
  public:
-  // currentFolder: absolute, the folder relative URIs start from.
-  SarifWriter(TextSink& out, std::string currentFolder);
+  // currentFolder: absolute, the folder relative URIs start from;
+  // optionalChecks: the optional checks the driver describes besides the
+  // standard rules (those any folder of the run enables). A finding of a
+  // check not described goes without its ruleIndex. A suppressed finding
+  // carries an inSource suppression.
+  SarifWriter(TextSink& out, std::string currentFolder, CheckSelection optionalChecks = {});
 
   void BeginRun() override;
   void BeginFolder(const FolderStart& folder) override;
@@ -38,8 +44,13 @@ class SarifWriter final : public FindingWriter {
   };
   static constexpr std::size_t kOccurrenceSlots = 1 << 16;
 
+  static constexpr std::size_t kNotDescribed = static_cast<std::size_t>(-1);
+
   TextSink& out_;
   std::string currentFolder_;  // ending with "/"
+  CheckSelection optionalChecks_;
+  // Each rule's index in the driver's rules, by RuleId.
+  std::array<std::size_t, static_cast<std::size_t>(RuleId::kCount)> ruleIndex_{};
   std::string folder_;
   std::string uriPrefix_;        // the folder's URI, relative when under the current folder
   bool relative_ = true;         // whether uriPrefix_ is relative to SRCROOT

@@ -27,7 +27,9 @@ void WriterView::Finding(const FindingRecord& finding) {
   // not, its file is announced here, untitled, so writers see the order they
   // rely on.
   if (!fileOpen_) TestingFile({finding.fileIndex, finding.fileName, {}});
-  if (finding.severity == Severity::kError) {
+  // The totals count what counts for the exit status: no suppressed finding.
+  if (finding.suppressed) {
+  } else if (finding.severity == Severity::kError) {
     ++totals_.errors;
   } else {
     ++totals_.warnings;

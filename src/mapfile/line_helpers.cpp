@@ -1,6 +1,7 @@
 #include "mapfile/line_helpers.h"
 
 #include <array>
+#include <cstring>
 
 #include "core/checker.h"
 #include "core/text.h"
@@ -118,6 +119,23 @@ StrippedLine::StrippedLine(std::string_view line) : text(StripInto(line, own_)) 
 
 StrippedLine::StrippedLine(std::string_view line, std::string& buffer)
     : text(StripInto(line, buffer)) {}
+
+std::string_view StrippedRange(std::string_view line) {
+  std::size_t begin = 0;
+  std::size_t end = line.size();
+  while (begin < end && IsStrippedAtEnds(line[begin])) ++begin;
+  while (end > begin && IsStrippedAtEnds(line[end - 1])) --end;
+  return line.substr(begin, end - begin);
+}
+
+std::string_view StrippedView(std::string_view line, std::string& buffer) {
+  const std::string_view range = StrippedRange(line);
+  if (std::memchr(range.data(), '<', range.size()) == nullptr &&
+      std::memchr(range.data(), '>', range.size()) == nullptr) {
+    return range;
+  }
+  return StripInto(line, buffer);
+}
 
 std::optional<TextRange> AttributeRange(std::string_view text, std::string_view key) {
   std::size_t start = 0;

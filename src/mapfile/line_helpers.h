@@ -31,6 +31,15 @@ class StrippedLine {
   std::string_view text;
 };
 
+// Where StrippedLine(line).text stands in line, its angle brackets not yet
+// made blanks: the stripped text wherever no bracket stands inside it, and
+// always its length and its ends other than brackets.
+std::string_view StrippedRange(std::string_view line);
+
+// StrippedLine(line).text without copying when no angle bracket stands
+// inside it (the common case): a view into line then, else into buffer.
+std::string_view StrippedView(std::string_view line, std::string& buffer);
+
 // The element word of a line, StrippedLine(line).Word(), without copying the
 // line: a view into it.
 std::string_view ElementWord(std::string_view line);

@@ -36,6 +36,7 @@ void Checker::ParseLocationFile() {
   Orbit.clear();
   spacemap = false;
   exitIndex_->Clear();  // the exits are filed anew
+  suppressions_.Clear();
   SplitLocations();
 
   // A file of fewer than two lines has no header line: its header values stay
@@ -50,6 +51,7 @@ void Checker::ParseLocationFile() {
   LandingPad = GetTextFromElement(header, "from=");
   Orbit = GetTextFromElement(header, "to=");
 
+  bool inBlock = false;     // between a start line and its end line
   std::string current;      // the current location number
   std::string descriptions;  // each followed by a carriage return
   std::string lineBuffer;
@@ -58,6 +60,7 @@ void Checker::ParseLocationFile() {
     const std::string_view word = line.Word();
     const std::string_view stripped = line.text;
     if (word == "location") {
+      inBlock = true;
       current = NthField(stripped, '\'', 2);
       RoomFlags.Store(current, NthField(stripped, '\'', 4));
     } else if (word == "name") {
@@ -80,10 +83,14 @@ void Checker::ParseLocationFile() {
     } else if (word == "events") {
       RoomEvents.Store(current, AttributesOf(stripped, kEventsHead));
     } else if (word == "/location") {
+      inBlock = false;
       // Less the final carriage return.
       RoomDesc.Store(current, std::string_view(descriptions).substr(
                                   0, descriptions.empty() ? 0 : descriptions.size() - 1));
       descriptions.clear();
+    } else if (inBlock && word.starts_with("!--")) {
+      // A comment: a zelvor-disable directive when it says so.
+      suppressions_.Add(current, i, Locations[i]);
     }
     Yield();
   }

@@ -25,6 +25,7 @@ void Checker::TestEndings() {
   std::string lineBuffer;
   for (std::size_t i = 0; i < Locations.size(); ++i) {
     const std::string_view word = ElementWord(Locations[i]);
+    if (blockWalk_) BlockWalkLine(i, word);  // optional checks, when enabled
     if (word == "location") {
       inLocation = true;
     } else if (word == "/location") {

@@ -30,5 +30,35 @@ TEST(OptionsTest, UsageErrorsSayWhatIsWrong) {
   }
 }
 
+TEST(OptionsTest, EnableAndDisableNameOptionalChecksInOrder) {
+  const ParsedOptions parsed = ParseOptions(
+      {"--enable=all", "w", "--disable", "ZV604, unknown-element", "--enable=zv601"});
+  ASSERT_EQ(parsed.error, "");
+  const std::vector<CheckSwitch>& switches = parsed.options.checkSwitches;
+  ASSERT_EQ(switches.size(), 3u);
+  EXPECT_TRUE(switches[0].enable);
+  EXPECT_EQ(switches[0].rules.size(), 11u);  // every optional check
+  EXPECT_EQ(switches[1], (CheckSwitch{false, {RuleId::kUnreachableLocation,
+                                              RuleId::kUnknownElement}}));
+  EXPECT_EQ(switches[2], (CheckSwitch{true, {RuleId::kUnknownExitKey}}));
+  EXPECT_TRUE(ParseOptions({"w"}).options.checkSwitches.empty());
+}
+
+TEST(OptionsTest, EnableAndDisableRejectWhatNamesNoOptionalCheck) {
+  for (const auto& [args, error] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--enable=nope", "w"}, "invalid value for '--enable': unknown check 'nope'"},
+           {{"--disable=ZV601,,ZV602", "w"},
+            "invalid value for '--disable': empty check name in 'ZV601,,ZV602'"},
+           {{"--enable=one-way-exit", "w"},
+            "invalid value for '--enable': 'one-way-exit' is a standard rule, which always runs"},
+           {{"--enable=Unknown-Exit-Key", "w"},
+            "invalid value for '--enable': unknown check 'Unknown-Exit-Key'"},
+           {{"w", "--disable"},
+            "option '--disable' needs a value: all or check ids and names, comma-separated"},
+       }) {
+    EXPECT_EQ(ParseOptions(args).error, error);
+  }
+}
+
 }  // namespace
 }  // namespace zelvor

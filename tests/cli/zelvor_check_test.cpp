@@ -117,6 +117,76 @@ TEST(ZelvorCheckTest, ColourEscapesOnlyWhenAskedFor) {
             std::string::npos);
 }
 
+TEST(ZelvorCheckTest, OptionalChecksFromTheWorldAndTheCommandLine) {
+  TempWorld world;
+  world.Write("space.loc", kSpace);
+  world.Write("a.loc", Map("Abc", "n='1' nrth='1'"));
+  const std::string unknownKey =
+      "      Warning - Location 1 has an exit key 'nrth=' that is no direction; the game "
+      "ignores it\n";
+  const std::string plain = RunCheck({"--color=never", "."}, world.path()).out;
+  EXPECT_EQ(plain.find("nrth"), std::string::npos);
+
+  const Outcome enabled = RunCheck({"--color=never", "--enable=ZV601", "."}, world.path());
+  // After the standard findings of its file.
+  EXPECT_NE(enabled.out.find("one way only\n" + unknownKey + " Testing completed\n"),
+            std::string::npos);
+  EXPECT_EQ(enabled.status, 0);  // a warning
+  EXPECT_EQ(RunCheck({"--strict", "--enable=ZV601", "."}, world.path()).status, 1);
+
+  world.Write("zelvor.toml", "[checks]\nenable = [\"all\"]\n");
+  EXPECT_NE(RunCheck({"--color=never", "."}, world.path()).out.find(unknownKey),
+            std::string::npos);
+  // The command line wins, in the order given.
+  EXPECT_EQ(RunCheck({"--color=never", "--disable=all", "."}, world.path()).out, plain);
+  EXPECT_NE(RunCheck({"--color=never", "--disable=all", "--enable=unknown-exit-key", "."},
+                     world.path())
+                .out.find(unknownKey),
+            std::string::npos);
+  world.Write("zelvor.toml", "[checks]\nenable = [\"all\"]\ndisable = [\"ZV601\"]\n");
+  EXPECT_EQ(RunCheck({"--color=never", "."}, world.path()).out, plain);
+}
+
+TEST(ZelvorCheckTest, AMalformedWorldSettingsFileStopsTheRun) {
+  TempWorld good;
+  good.Write("a.loc", Map("ab"));
+  TempWorld bad;
+  bad.Write("a.loc", Map("ab"));
+  bad.Write("zelvor.toml", "[checks]\nenable = [\"all\", \"nope\"]\n");
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--color=never", good.path(), bad.path()},
+           {"--format=json", bad.path(), good.path()},
+           {"--watch", bad.path()}}) {
+    const Outcome run = RunCheck(args, good.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");  // no folder checked
+    EXPECT_EQ(run.err, "zelvor-check: " + bad.path() + "zelvor.toml:2:18: unknown check 'nope'\n");
+  }
+}
+
+TEST(ZelvorCheckTest, SuppressedFindingsDoNotCountForTheExitStatus) {
+  TempWorld world;
+  world.Write("space.loc", kSpace);
+  const std::string map = MapText(
+      {"<?xml ?>", "<kestrane-map title='Abc' from='1' to='Sol.Sol Space.42'>",
+       "<location num='1'>", "<name>Pad</name>", "<!-- zelvor-disable dangling-exit -->",
+       "<!-- zelvor-disable ZV501 -->", "<exits n='1' e='9'/>", "</location>",
+       "</kestrane-map>"});
+  world.Write("a.loc", map);
+  const Outcome outcome = RunCheck({"--color=never", "--strict", "."}, world.path());
+  // The report is what it always was, its verdict included.
+  EXPECT_NE(outcome.out.find("      Error - Location 1 has an 'east' link to a non-existent "
+                             "location\n"),
+            std::string::npos);
+  EXPECT_NE(outcome.out.find("      Warning - Location 1 'north' link is one way only\n"),
+            std::string::npos);
+  EXPECT_TRUE(outcome.out.ends_with("----- Files have errors -----\n\n"));
+  EXPECT_EQ(outcome.status, 0);
+  const Outcome gcc = RunCheck({"--format=gcc", "--strict", "."}, world.path());
+  EXPECT_EQ(gcc.out, ".: 0 errors, 0 warnings\n");
+  EXPECT_EQ(gcc.status, 0);
+}
+
 TEST(ZelvorCheckTest, HelpVersionAndUsageErrors) {
   TempWorld cwd;
   const Outcome help = RunCheck({"--help"}, cwd.path());

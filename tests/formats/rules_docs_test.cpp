@@ -4,7 +4,9 @@
 // the fixed one gives none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +34,10 @@ class FindingList final : public FindingWriter {
 };
 
 // The findings of a test run over files given as (name, text with "\n" line
-// ends); lines are ended by carriage returns as maps have them.
-std::vector<Reported> Check(const std::vector<std::pair<std::string, std::string>>& files) {
+// ends); lines are ended by carriage returns as maps have them. An optional
+// rule's example is checked with that rule enabled.
+std::vector<Reported> Check(const std::vector<std::pair<std::string, std::string>>& files,
+                            std::optional<RuleId> enabled = std::nullopt) {
   std::vector<MapFileText> texts;
   for (const auto& [name, text] : files) {
     std::string map = text;
@@ -44,7 +48,9 @@ std::vector<Reported> Check(const std::vector<std::pair<std::string, std::string
   }
   FindingList list;
   WriterView view(list, "w", "/w/");
-  Checker checker(view, CheckerEnvironment{});
+  CheckSelection checks;
+  if (enabled && !Rule(*enabled).standard) checks.Enable(*enabled);
+  Checker checker(view, CheckerEnvironment{}, checks);
   checker.LoadTexts("/w/", texts);
   checker.TestCommand();
   return list.found;
@@ -71,19 +77,25 @@ std::string WithNumber(std::string_view text, std::string_view number) {
   return out.append(text);
 }
 
-// Whether message is documented, NUMBER standing for a run of digits.
+// Whether message is documented, NUMBER standing for a run of digits and
+// TEXT for any text of one line.
 bool Matches(std::string_view message, std::string_view documented) {
-  const std::size_t at = documented.find("NUMBER");
+  const std::size_t number = documented.find("NUMBER");
+  const std::size_t text = documented.find("TEXT");
+  const std::size_t at = std::min(number, text);
   if (at == std::string_view::npos) return message == documented;
-  const std::string_view head = documented.substr(0, at);
-  const std::string_view tail = documented.substr(at + 6);
-  if (message.size() < head.size() + tail.size() || message.substr(0, head.size()) != head ||
-      message.substr(message.size() - tail.size()) != tail) {
-    return false;
+  if (message.substr(0, at) != documented.substr(0, at)) return false;
+  const bool digits = at == number;
+  const std::string_view rest = documented.substr(at + (digits ? 6 : 4));
+  message.remove_prefix(at);
+  // Every split of the rest of the message after at least one character.
+  for (std::size_t taken = 1; taken <= message.size(); ++taken) {
+    const std::string_view part = message.substr(0, taken);
+    if (digits && part.find_first_not_of("0123456789") != std::string_view::npos) break;
+    if (!digits && part.find('\n') != std::string_view::npos) break;
+    if (Matches(message.substr(taken), rest)) return true;
   }
-  const std::string_view number =
-      message.substr(head.size(), message.size() - head.size() - tail.size());
-  return number.find_first_not_of("0123456789") == std::string_view::npos;
+  return false;
 }
 
 // An example map with the folder it is checked in: a space map (its title
@@ -128,7 +140,8 @@ TEST(RulesDocs, ExamplesShowTheFaultAndTheFix) {
   for (const RuleInfo& rule : AllRules()) {
     const RuleSection section = RuleDocumentation(rule.rule);
     SCOPED_TRACE(std::string(rule.id));
-    const std::vector<Reported> faulty = Check(World(Example(section.text, "Faulty:")));
+    const std::vector<Reported> faulty =
+        Check(World(Example(section.text, "Faulty:")), rule.rule);
     bool shown = false;
     for (const Reported& r : faulty) {
       if (r.rule != rule.rule) continue;
@@ -141,7 +154,7 @@ TEST(RulesDocs, ExamplesShowTheFaultAndTheFix) {
       EXPECT_TRUE(documented) << r.message;
     }
     EXPECT_TRUE(shown) << "the faulty example does not show " << rule.id;
-    const std::vector<Reported> fixed = Check(World(Example(section.text, "Fixed:")));
+    const std::vector<Reported> fixed = Check(World(Example(section.text, "Fixed:")), rule.rule);
     for (const Reported& r : fixed) ADD_FAILURE() << "the fix still gives: " << r.message;
   }
 }
@@ -178,10 +191,11 @@ TEST(RulesDocs, EveryDirectionMessage) {
   EXPECT_EQ(oneWay.size(), 10u);
 }
 
-// Every other rule has exactly one message.
+// Every other standard rule has exactly one message.
 TEST(RulesDocs, OneMessageForEveryOtherRule) {
   for (const RuleInfo& rule : AllRules()) {
     if (rule.rule == RuleId::kDanglingExit || rule.rule == RuleId::kOneWayExit) continue;
+    if (!rule.standard) continue;
     EXPECT_EQ(RuleDocumentation(rule.rule).messages.size(), 1u) << rule.id;
   }
 }

@@ -76,6 +76,24 @@ TEST(FastPaths, StrippedLineIsTheTrimmedLineWithoutAngleBrackets) {
   }
 }
 
+// The optional checks read stripped lines without copying them when they can.
+TEST(FastPaths, StrippedViewAndRangeAreTheStrippedLine) {
+  std::mt19937 random(15);
+  std::string buffer;
+  for (int i = 0; i < 200'000; ++i) {
+    const std::string line = RandomText(random, " \t\r\v<>ab/'", 20);
+    const std::string stripped(StrippedLine(line).text);
+    ASSERT_EQ(StrippedView(line, buffer), stripped) << "[" << line << "]";
+    // The range has the stripped line's length and its ends but brackets.
+    const std::string_view range = StrippedRange(line);
+    ASSERT_EQ(range.size(), stripped.size()) << "[" << line << "]";
+    for (std::size_t k = 0; k < range.size(); ++k) {
+      const char c = range[k] == '<' || range[k] == '>' ? ' ' : range[k];
+      ASSERT_EQ(c, stripped[k]) << "[" << line << "] at " << k;
+    }
+  }
+}
+
 // The words of a name or description line from word 2 up to the first
 // closing word met from word 3 on (or to the last word), each followed by a
 // blank: word by word.

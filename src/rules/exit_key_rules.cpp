@@ -1,0 +1,103 @@
+// Optional checks of the keys of one exits element inside a location: keys
+// that are no direction (the game ignores them) and a direction named twice
+// (only its first value is read). The block walk hands over each exits line
+// inside a block.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "core/checker.h"
+#include "core/exit_targets.h"
+#include "core/text.h"
+#include "mapfile/line_helpers.h"
+#include "rules/block_walk.h"
+
+namespace zelvor {
+namespace {
+
+// The direction whose key is key ("n=" ... "out="); kDirectionCount for any
+// other text. Cheaper than comparing with all twelve keys.
+std::size_t DirectionOfKey(std::string_view key) {
+  if (key.size() < 2 || key.back() != '=') return kDirectionCount;
+  const std::string_view k = key.substr(0, key.size() - 1);
+  switch (k.size()) {
+    case 1:
+      switch (k[0]) {
+        case 'n':
+          return kNorth;
+        case 'e':
+          return kEast;
+        case 's':
+          return kSouth;
+        case 'w':
+          return kWest;
+        default:
+          return kDirectionCount;
+      }
+    case 2:
+      if (k == "ne") return kNortheast;
+      if (k == "se") return kSoutheast;
+      if (k == "sw") return kSouthwest;
+      if (k == "nw") return kNorthwest;
+      if (k == "up") return kUp;
+      if (k == "in") return kIn;
+      return kDirectionCount;
+    case 3:
+      return k == "out" ? kOut : kDirectionCount;
+    case 4:
+      return k == "down" ? kDown : kDirectionCount;
+    default:
+      return kDirectionCount;
+  }
+}
+
+}  // namespace
+
+void Checker::TestExitKeysOf(std::size_t i, std::string_view stripped, std::string_view number,
+                             std::vector<HeldFinding>& held) const {
+  // The exits text as the parser files it, and where it stands in the line.
+  // "exits" and its blank are six bytes; the last character is one byte
+  // unless it is not ASCII.
+  const std::string_view exits =
+      static_cast<unsigned char>(stripped.back()) < 0x80
+          ? Trim(stripped.substr(kExitsHead, stripped.size() - kExitsHead - 1))
+          : AttributesOf(stripped, kExitsHead);
+  const std::size_t offset =
+      StrippedOffset(Locations[i]) + static_cast<std::size_t>(exits.data() - stripped.data());
+  std::array<bool, kDirectionCount> seen{};
+  // Fields at apostrophes alternate between keys and values: the keys are
+  // the first field and every second one after it.
+  const auto apostrophe = [&exits](std::size_t from) {
+    while (from < exits.size() && exits[from] != '\'') ++from;
+    return from < exits.size() ? from : std::string_view::npos;
+  };
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t open = apostrophe(start);
+    const std::size_t fieldEnd = open == std::string_view::npos ? exits.size() : open;
+    const std::string_view key = Trim(exits.substr(start, fieldEnd - start));
+    if (!key.empty()) {
+      const auto keyBegin = offset + static_cast<std::size_t>(key.data() - exits.data());
+      const std::size_t direction = DirectionOfKey(key);
+      if (direction == kDirectionCount) {
+        held.push_back({{RuleId::kUnknownExitKey, i, keyBegin, keyBegin + key.size(), {}},
+                        "Location " + std::string(number) + " has an exit key '" +
+                            std::string(key) + "' that is no direction; the game ignores it",
+                        std::string(number)});
+      } else if (seen[direction]) {
+        held.push_back({{RuleId::kDuplicateExitKey, i, keyBegin, keyBegin + key.size(), {}},
+                        "Location " + std::string(number) + " has a second '" + std::string(key) +
+                            "' exit; only the first is read",
+                        std::string(number)});
+      }
+      if (direction != kDirectionCount) seen[direction] = true;
+    }
+    if (open == std::string_view::npos) return;
+    // Past the value: its closing apostrophe, or the text's end.
+    const std::size_t close = apostrophe(open + 1);
+    if (close == std::string_view::npos) return;
+    start = close + 1;
+  }
+}
+
+}  // namespace zelvor
