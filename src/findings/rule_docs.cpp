@@ -1,5 +1,7 @@
 #include "findings/rule_docs.h"
 
+#include <algorithm>
+
 namespace zelvor {
 namespace {
 
@@ -65,8 +67,12 @@ std::vector<RuleSection> ParseRuleSections(std::string_view markdown) {
   while (start != std::string_view::npos) {
     if (markdown[start] == '\n') ++start;
     const std::size_t end = markdown.find("\n## ", start);
+    // A top-level heading between sections (a group of rules) ends the one
+    // before it.
+    const std::size_t group = markdown.find("\n# ", start);
+    const std::size_t bodyEnd = std::min(end, group);
     const std::string_view body = TrimEnd(markdown.substr(
-        start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        start, bodyEnd == std::string_view::npos ? std::string_view::npos : bodyEnd - start));
     sections.push_back(ParseSection(body));
     sections.back().text = markdown.substr(start, body.size() + 1);  // with its line feed
     start = end;
