@@ -217,6 +217,11 @@ World& Server::WorldOf(const std::string& folder) {
   if (!world) {
     if (!editorWatches_ && watchFolder_) watchFolder_(folder);
     world = std::make_unique<World>(folder);
+    if (!world->SettingsProblem().empty()) {
+      SendMessage(NotificationMessage(
+          "window/showMessage",
+          {{"type", 1}, {"message", "zelvor: " + world->SettingsProblem()}}));
+    }
   }
   return *world;
 }
@@ -327,7 +332,17 @@ std::string Server::UriOf(const std::string& path) const {
 }
 
 void Server::Refresh(World& world) {
+  const std::vector<std::string> unreadableBefore = world.Unreadable();
   const std::vector<std::size_t> checked = world.Refresh();
+  // A map the folder load cannot read is not checked: say so once, as a
+  // warning, so that a clean editor never hides an unchecked map.
+  if (world.Unreadable() != unreadableBefore) {
+    for (const std::string& problem : world.Unreadable()) {
+      SendMessage(NotificationMessage(
+          "window/showMessage",
+          {{"type", 2}, {"message", "zelvor: cannot read " + world.folder() + problem}}));
+    }
+  }
   std::map<std::string, std::string>& published = published_[world.folder()];
   // Files that are no longer part of the world lose their diagnostics.
   for (auto it = published.begin(); it != published.end();) {

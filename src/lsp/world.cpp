@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "core/text_decode.h"
 #include "workdir/file_access.h"
+#include "workdir/world_settings.h"
 
 namespace zelvor::lsp {
 
@@ -22,6 +23,8 @@ class World::FindingCollector : public CheckerView {
   void AddFileRow(std::string_view) override {}
   std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
   void Finding(const FindingRecord& record) override {
+    // What a directive in the map marks as deliberate, the editor leaves out.
+    if (record.suppressed) return;
     if (record.fileIndex >= findings_.size()) findings_.resize(record.fileIndex + 1);
     findings_[record.fileIndex].push_back(
         {record.rule, record.severity, std::string(record.message), record.begin, record.end});
@@ -31,10 +34,22 @@ class World::FindingCollector : public CheckerView {
   std::vector<std::vector<WorldFinding>>& findings_;
 };
 
+namespace {
+
+// The optional checks the world's zelvor.toml turns on; a file that cannot be
+// read as settings turns none on (the server says why when it loads).
+CheckSelection WorldChecks(const std::string& folder, std::string& problem) {
+  const WorldSettingsResult read = ReadWorldSettings(folder);
+  problem = read.error;
+  return read.error.empty() ? SelectedChecks(read.settings) : CheckSelection{};
+}
+
+}  // namespace
+
 World::World(std::string folder)
     : folder_(std::move(folder)),
       collector_(std::make_unique<FindingCollector>(findings_)),
-      checker_(*collector_, CheckerEnvironment{}) {}
+      checker_(*collector_, CheckerEnvironment{}, WorldChecks(folder_, settingsProblem_)) {}
 
 World::~World() = default;
 
@@ -88,11 +103,14 @@ void World::LoadFolder() {
       }());
   for (const auto& [name, text] : buffers_) names.insert(name);
   std::vector<MapFileText> files;
+  unreadable_.clear();
   for (const std::string& name : names) {  // byte-wise order, as a folder load
     if (const auto buffer = buffers_.find(name); buffer != buffers_.end()) {
       files.push_back({name, buffer->second});
-    } else if (std::optional<std::string> bytes = ReadRegularFile(folder_ + name).bytes) {
-      files.push_back({name, std::move(*bytes)});
+    } else if (FileRead read = ReadRegularFile(folder_ + name); read.bytes) {
+      files.push_back({name, std::move(*read.bytes)});
+    } else if (!read.problem.empty()) {
+      unreadable_.push_back(name + ": " + read.problem);
     }
   }
   findings_.clear();

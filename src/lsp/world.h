@@ -62,6 +62,10 @@ class World {
   const std::vector<WorldFinding>& Findings(std::size_t file) const { return findings_[file]; }
   const MapOutline& Outline(std::size_t file);
   const LineIndex& Lines(std::size_t file);
+  // The map files of the folder the last load could not read ("NAME: why"),
+  // and why zelvor.toml could not be read (empty when it could).
+  const std::vector<std::string>& Unreadable() const { return unreadable_; }
+  const std::string& SettingsProblem() const { return settingsProblem_; }
   // The files whose first quoted text is title.
   std::vector<std::size_t> FilesTitled(std::string_view title) const;
 
@@ -79,6 +83,8 @@ class World {
   void ForgetCaches(std::size_t file);
 
   std::string folder_;
+  std::string settingsProblem_;  // before checker_: its checks come from the settings
+  std::vector<std::string> unreadable_;
   std::unique_ptr<FindingCollector> collector_;
   Checker checker_;
   std::map<std::string, std::string> buffers_;  // open buffers by file name

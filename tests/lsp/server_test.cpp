@@ -1,6 +1,10 @@
 // The language server through its protocol: a child process driven over
 // pipes the way an editor drives it.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "lsp_client.h"
 #include "lsp_worlds.h"
@@ -437,6 +441,50 @@ TEST_F(LspServerTest, EndsWithTheEditor) {
   dying.SendRaw("Content-Length: 40\r\n\r\n{\"jsonrpc\"");
   dying.CloseInput();
   EXPECT_EQ(dying.WaitForExit(), 1);
+}
+
+}  // namespace
+}  // namespace zelvor::test_support
+
+namespace zelvor::test_support {
+namespace {
+
+bool HasCode(const Json& diagnostics, const std::string& code) {
+  return std::any_of(diagnostics.begin(), diagnostics.end(),
+                     [&](const Json& d) { return d["code"] == code; });
+}
+
+// What the world says of itself: a directive hides what it marks as
+// deliberate, zelvor.toml turns optional checks on, and a map the load cannot
+// read is named in a message instead of passing as clean.
+TEST_F(LspServerTest, FollowsTheWorldsDirectivesSettingsAndUnreadableMaps) {
+  std::vector<std::string> marked = kPellmoor;
+  marked.insert(marked.begin() + 8, "<!-- zelvor-disable one-way-exit -->");
+  world.Write("pellmoor.loc", JoinLines(marked));
+  world.Write("space.loc", JoinLines(kSolSpace));
+  world.Write("zelvor.toml", "[checks]\nenable = [\"unknown-exit-key\"]\n");
+  world.Write("tarn.loc", JoinLines({"<?xml ?>", "<kestrane-map title='Tarn' from='1' "
+                                     "to='Sol.Sol Space.42'>", "<location num='1'>",
+                                     "<name>Shore</name>", "<exits nrth='1'/>", "</location>",
+                                     "</kestrane-map>"}));
+  // Claims 2 GiB: never read, whoever runs the test.
+  world.Write("huge.loc", "");
+  ASSERT_EQ(::truncate((world / "huge.loc").c_str(), off_t{2} << 30), 0);
+  client.Initialize();
+  client.Notify("textDocument/didOpen",
+                OpenParams(world / "pellmoor.loc", JoinLines(marked)));
+  WaitForWorld(3);
+  Settle();
+  EXPECT_FALSE(HasCode(DiagnosticsOf("pellmoor.loc"), "ZV501"));
+  EXPECT_TRUE(HasCode(DiagnosticsOf("pellmoor.loc"), "ZV401"));
+  EXPECT_TRUE(HasCode(DiagnosticsOf("tarn.loc"), "ZV601"));
+  const auto unreadable = std::find_if(
+      client.others().begin(), client.others().end(), [](const Json& m) {
+        return m.value("method", "") == "window/showMessage" &&
+               m["params"]["message"].get<std::string>().find("huge.loc") != std::string::npos;
+      });
+  ASSERT_NE(unreadable, client.others().end());
+  EXPECT_EQ((*unreadable)["params"]["type"], 2);
 }
 
 }  // namespace
