@@ -44,8 +44,8 @@ const std::vector<std::string>& NumbersOf(Numbers kind, std::size_t count) {
 
 // Store every number, then look each up, in one table.
 void RunTable(benchmark::State& state, bool knownKey) {
-  const auto& numbers = NumbersOf(static_cast<Numbers>(state.range(1)),
-                                  static_cast<std::size_t>(state.range(0)));
+  const auto& numbers =
+      NumbersOf(static_cast<Numbers>(state.range(1)), static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     zelvor::RoomTable table = knownKey ? zelvor::RoomTable(kKnownKey) : zelvor::RoomTable();
     for (const std::string& number : numbers) table.Store(number, "x");
@@ -93,8 +93,8 @@ std::string WriteWorld(const std::vector<std::string>& numbers, const std::strin
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     const std::string& next = numbers[(i + 1) % numbers.size()];
     const std::string& previous = numbers[(i + numbers.size() - 1) % numbers.size()];
-    map << "<location num='" << numbers[i] << "'>\r<name>Room</name>\r<exits n='" << next
-        << "' s='" << previous << "'/>\r</location>\r";
+    map << "<location num='" << numbers[i] << "'>\r<name>Room</name>\r<exits n='" << next << "' s='"
+        << previous << "'/>\r</location>\r";
   }
   map << "</kestrane-map>\r";
   return folder.string() + "/";

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     if (!zelvor::IsLocationFileName(name)) continue;
     names.push_back(name);
     struct stat info {};
-    if (::stat((folder + name).c_str(), &info) == 0) worldBytes += static_cast<double>(info.st_size);
+    if (::stat((folder + name).c_str(), &info) == 0)
+      worldBytes += static_cast<double>(info.st_size);
   }
   const auto map = std::find_if(names.begin(), names.end(),
                                 [](const std::string& n) { return n != "space.loc"; });
@@ -88,16 +89,17 @@ int main(int argc, char** argv) {
   zelvor::lsp::Server server([&](const std::string& body) {
     if (body.find("publishDiagnostics") != std::string::npos) ++published;
   });
-  server.HandleMessage(
-      Json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", Json::object()}}}}
-          .dump());
+  server.HandleMessage(Json{{"jsonrpc", "2.0"},
+                            {"id", 1},
+                            {"method", "initialize"},
+                            {"params", {{"capabilities", Json::object()}}}}
+                           .dump());
   server.HandleMessage(Body("initialized", Json::object()));
 
-  const std::string open = Body("textDocument/didOpen", {{"textDocument",
-                                                          {{"uri", uri},
-                                                           {"languageId", "kestrane"},
-                                                           {"version", 1},
-                                                           {"text", text}}}});
+  const std::string open =
+      Body("textDocument/didOpen",
+           {{"textDocument",
+             {{"uri", uri}, {"languageId", "kestrane"}, {"version", 1}, {"text", text}}}});
   const auto openStart = Clock::now();
   server.HandleMessage(open);
   const double openMs = Milliseconds(Clock::now() - openStart);
@@ -109,10 +111,11 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     for (int i = 0; i < edits; ++i) {
       std::string changed = text;
-      if (i % 2 == 0) changed.insert(renumber ? number + 16 : exits + 7, renumber ? "0" : "in='0' ");
-      const std::string body = Body(
-          "textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", i + 2}}},
-                                     {"contentChanges", Json::array({{{"text", changed}}})}});
+      if (i % 2 == 0)
+        changed.insert(renumber ? number + 16 : exits + 7, renumber ? "0" : "in='0' ");
+      const std::string body =
+          Body("textDocument/didChange", {{"textDocument", {{"uri", uri}, {"version", i + 2}}},
+                                          {"contentChanges", Json::array({{{"text", changed}}})}});
       const std::size_t before = published;
       const auto start = Clock::now();
       server.HandleMessage(body);
@@ -131,13 +134,15 @@ int main(int argc, char** argv) {
   const double peakMb = static_cast<double>(StatusKb("VmHWM")) / 1024;
   const double limitMb = 3 * sizeMb + 50;
   std::printf("world: %zu files, %.1f MB; opened %s\n", names.size(), sizeMb, map->c_str());
-  std::printf("open to diagnostics of all %zu files: %.1f ms (goal 1000 ms) -> %s\n",
-              openPublished, openMs, openMs <= 1000 ? "met" : "NOT met");
-  std::printf("edit to diagnostics, median of %d edits within one map: %.2f ms (goal 50 ms) -> %s\n",
-              edits, Median(mapEdits), Median(mapEdits) <= 50 ? "met" : "NOT met");
-  std::printf("edit to diagnostics, median of %d edits of a location number (whole world): %.2f ms\n",
-              edits, Median(worldEdits));
-  std::printf("peak memory: %.1f MB (goal at most 3 x %.1f + 50 = %.1f MB) -> %s\n", peakMb,
-              sizeMb, limitMb, peakMb <= limitMb ? "met" : "NOT met");
+  std::printf("open to diagnostics of all %zu files: %.1f ms (goal 1000 ms) -> %s\n", openPublished,
+              openMs, openMs <= 1000 ? "met" : "NOT met");
+  std::printf(
+      "edit to diagnostics, median of %d edits within one map: %.2f ms (goal 50 ms) -> %s\n", edits,
+      Median(mapEdits), Median(mapEdits) <= 50 ? "met" : "NOT met");
+  std::printf(
+      "edit to diagnostics, median of %d edits of a location number (whole world): %.2f ms\n",
+      edits, Median(worldEdits));
+  std::printf("peak memory: %.1f MB (goal at most 3 x %.1f + 50 = %.1f MB) -> %s\n", peakMb, sizeMb,
+              limitMb, peakMb <= limitMb ? "met" : "NOT met");
   return 0;
 }

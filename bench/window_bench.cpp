@@ -51,7 +51,8 @@ bool ReportDone(const QPlainTextEdit& field) {
 // included: events are processed until the verdict stands in the field.
 double LoadAndTest(const std::string& folder) {
   zelvor::MainWin window;
-  window.SetFolderChooser([folder](const std::string&) { return std::optional<std::string>(folder); });
+  window.SetFolderChooser(
+      [folder](const std::string&) { return std::optional<std::string>(folder); });
   auto* field = window.findChild<QPlainTextEdit*>();
   if (field == nullptr) {
     std::fprintf(stderr, "window_bench: MainWin has no QPlainTextEdit report field\n");

@@ -120,7 +120,8 @@ std::string CheckInput(std::string_view input) {
   Checker checker(view, CheckerEnvironment{});
   view.checker = &checker;
   std::vector<MapFileText> files;
-  for (FuzzFile& file : SplitInput(input)) files.push_back({std::move(file.name), std::move(file.bytes)});
+  for (FuzzFile& file : SplitInput(input))
+    files.push_back({std::move(file.name), std::move(file.bytes)});
   checker.LoadTexts("/fuzz/", std::move(files));
   view.ClearReport();  // the load's working-directory line
   checker.TestCommand();

@@ -36,7 +36,8 @@ void AddPrompt(QFileDialog& dialog, const QString& prompt) {
   }
   while (grid->count() > 0) grid->takeAt(0);
   grid->addWidget(label, 0, 0, 1, -1);
-  for (const Placed& p : placed) grid->addItem(p.item, p.row + 1, p.column, p.rowSpan, p.columnSpan);
+  for (const Placed& p : placed)
+    grid->addItem(p.item, p.row + 1, p.column, p.rowSpan, p.columnSpan);
 }
 
 }  // namespace

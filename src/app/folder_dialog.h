@@ -12,7 +12,8 @@ namespace zelvor {
 
 inline constexpr char kChooserTitle[] = "File Load Dialog";
 inline constexpr char kChooserButton[] = "Select";
-inline constexpr char kChooserPrompt[] = "Please select the working directory containing your files";
+inline constexpr char kChooserPrompt[] =
+    "Please select the working directory containing your files";
 
 // A folder-only chooser, set up but not shown: button caption, title, prompt
 // (a label above the folder view) and the folder it opens in.

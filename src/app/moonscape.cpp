@@ -90,10 +90,10 @@ void PaintScene(QPainter& p) {
 
   // Far hills.
   QPolygonF hills;
-  hills << QPointF(0, h) << QPointF(0, 98) << QPointF(18, 90) << QPointF(34, 94)
-        << QPointF(52, 80) << QPointF(70, 88) << QPointF(88, 84) << QPointF(104, 92)
-        << QPointF(124, 76) << QPointF(142, 86) << QPointF(160, 82) << QPointF(176, 90)
-        << QPointF(w, 86) << QPointF(w, h);
+  hills << QPointF(0, h) << QPointF(0, 98) << QPointF(18, 90) << QPointF(34, 94) << QPointF(52, 80)
+        << QPointF(70, 88) << QPointF(88, 84) << QPointF(104, 92) << QPointF(124, 76)
+        << QPointF(142, 86) << QPointF(160, 82) << QPointF(176, 90) << QPointF(w, 86)
+        << QPointF(w, h);
   QLinearGradient hillShade(0, 76, 0, 110);
   hillShade.setColorAt(0.0, QColor(112, 114, 130));
   hillShade.setColorAt(1.0, QColor(66, 68, 84));
@@ -119,8 +119,8 @@ void PaintScene(QPainter& p) {
     double x, y, rx, ry;
   };
   const Crater craters[] = {
-      {34, 128, 18, 6}, {96, 140, 24, 7.5}, {150, 120, 12, 4},
-      {70, 116, 8, 2.6}, {168, 145, 15, 5}, {14, 148, 10, 3.4},
+      {34, 128, 18, 6},  {96, 140, 24, 7.5}, {150, 120, 12, 4},
+      {70, 116, 8, 2.6}, {168, 145, 15, 5},  {14, 148, 10, 3.4},
   };
   for (const Crater& c : craters) {
     p.setPen(Qt::NoPen);

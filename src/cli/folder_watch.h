@@ -29,7 +29,7 @@ class FolderWatch {
   std::size_t Watched() const;
 
   struct Changes {
-    bool stop = false;                // a stop signal arrived
+    bool stop = false;                 // a stop signal arrived
     std::vector<std::size_t> changed;  // folders with a changed location file
     std::vector<std::size_t> lost;     // folders removed or renamed: no longer watched
   };

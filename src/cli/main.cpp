@@ -147,13 +147,12 @@ FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute
 // The folders picked by indices, checked as one run: a machine format's
 // writer begins and ends its run around them (one SARIF log for them all).
 FolderOutcome CheckFolders(const std::vector<std::size_t>& picked, const CheckOptions& options,
-                           const std::vector<std::string>& absolute,
-                           zelvor::FindingWriter* writer, Output output) {
+                           const std::vector<std::string>& absolute, zelvor::FindingWriter* writer,
+                           Output output) {
   FolderOutcome all{true, false, false};
   if (writer != nullptr) writer->BeginRun();
   for (const std::size_t i : picked) {
-    const FolderOutcome one =
-        CheckFolder(options.folders[i], absolute[i], options, writer, output);
+    const FolderOutcome one = CheckFolder(options.folders[i], absolute[i], options, writer, output);
     all.checked = all.checked && one.checked;
     all.unreadableMaps = all.unreadableMaps || one.unreadableMaps;
     all.errors = all.errors || one.errors;

@@ -95,8 +95,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       }
       const auto format = ParseOutputFormat(word);
       if (!format) {
-        parsed.error =
-            "invalid value '" + word + "' for '--format': use " + std::string(kFormats);
+        parsed.error = "invalid value '" + word + "' for '--format': use " + std::string(kFormats);
         return parsed;
       }
       o.format = *format;

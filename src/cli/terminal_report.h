@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "findings/unreadable_map.h"
 #include "core/checker_view.h"
+#include "findings/unreadable_map.h"
 
 namespace zelvor {
 

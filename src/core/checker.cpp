@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "core/text.h"
 #include "core/exit_targets.h"
 #include "core/orbit_index.h"
+#include "core/text.h"
 #include "rules/block_walk.h"
 
 namespace zelvor {

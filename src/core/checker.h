@@ -129,7 +129,7 @@ class Checker {
   RoomTable RoomEvents;
 
   // The loaded folder.
-  std::string foldername;  // absolute, normalised, ending with "/"
+  std::string foldername;                     // absolute, normalised, ending with "/"
   std::vector<std::string> LocationFile;      // each loaded file's whole text
   std::vector<std::string> LocationFileName;  // its name, same index
   int filenum = 0;

@@ -14,8 +14,19 @@ class RoomTable;
 
 // The exit directions, in the order the link rule tests them.
 enum Direction : std::size_t {
-  kNorth, kNortheast, kEast, kSoutheast, kSouth, kSouthwest,
-  kWest, kNorthwest, kUp, kDown, kIn, kOut, kDirectionCount
+  kNorth,
+  kNortheast,
+  kEast,
+  kSoutheast,
+  kSouth,
+  kSouthwest,
+  kWest,
+  kNorthwest,
+  kUp,
+  kDown,
+  kIn,
+  kOut,
+  kDirectionCount
 };
 
 // Each direction's key in an exits text.

@@ -60,8 +60,8 @@ HashKey RandomHashKey() {
   if (got < sizeof words) {
     // No random source (a very old kernel): the clock and an address, still
     // different from run to run.
-    words[0] ^= static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    words[0] ^=
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     words[1] ^= reinterpret_cast<std::uintptr_t>(&key) * 0x9E3779B97F4A7C15ull;
   }
   key.k0 = words[0];

@@ -47,8 +47,8 @@ bool Checker::Suppressed(const FindingPlace& place) {
   return suppressions_.Suppress(place.rule, *place.location);
 }
 
-void Checker::ReportFinding(Severity severity, std::string_view message,
-                            const FindingPlace& place, bool suppressed) {
+void Checker::ReportFinding(Severity severity, std::string_view message, const FindingPlace& place,
+                            bool suppressed) {
   FindingRecord record;
   record.suppressed = suppressed;
   record.rule = place.rule;

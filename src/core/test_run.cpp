@@ -2,8 +2,8 @@
 #include <string>
 
 #include "core/checker.h"
-#include "core/text.h"
 #include "core/orbit_index.h"
+#include "core/text.h"
 
 namespace zelvor {
 

@@ -100,8 +100,9 @@ void AppendWorld(std::string& out, const std::vector<WorldEntry>& world) {
   } else {
     out.append("<p>Space map: ");
     AppendMapLink(out, *space);
-    out.append("</p>\n<table class=\"world\"><tr><th>Location</th><th>Name</th>"
-               "<th>Maps in orbit</th></tr>\n");
+    out.append(
+        "</p>\n<table class=\"world\"><tr><th>Location</th><th>Name</th>"
+        "<th>Maps in orbit</th></tr>\n");
     for (const auto& [number, name] : space->locations) {
       out.append("<tr><td>");
       AppendEscaped(out, number);

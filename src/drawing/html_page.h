@@ -37,7 +37,6 @@ WorldEntry WorldEntryOf(const MapModel& map, std::string anchor);
 // sections in test order, then its tail: the verdict (the report's closing
 // words) and the world view, which the page shows above the maps.
 std::string FolderHead(std::string_view workingDirectory);
-std::string FolderTail(std::string_view verdict, bool errors,
-                       const std::vector<WorldEntry>& world);
+std::string FolderTail(std::string_view verdict, bool errors, const std::vector<WorldEntry>& world);
 
 }  // namespace zelvor::drawing

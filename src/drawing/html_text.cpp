@@ -73,14 +73,28 @@ void AppendEscaped(std::string& out, std::string_view text) {
       out.append(text.substr(i, length));
     } else {
       switch (c) {
-        case '&': out.append("&amp;"); break;
-        case '<': out.append("&lt;"); break;
-        case '>': out.append("&gt;"); break;
-        case '"': out.append("&quot;"); break;
-        case '\'': out.append("&#39;"); break;
-        case '\r': out.push_back('\n'); break;
+        case '&':
+          out.append("&amp;");
+          break;
+        case '<':
+          out.append("&lt;");
+          break;
+        case '>':
+          out.append("&gt;");
+          break;
+        case '"':
+          out.append("&quot;");
+          break;
+        case '\'':
+          out.append("&#39;");
+          break;
+        case '\r':
+          out.push_back('\n');
+          break;
         case '\t':
-        case '\n': out.push_back(c); break;
+        case '\n':
+          out.push_back(c);
+          break;
         default:
           if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
             out.append(kReplacement);

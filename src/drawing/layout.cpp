@@ -10,7 +10,7 @@
 namespace zelvor::drawing {
 namespace {
 
-constexpr int kMargin = 16;     // round the whole drawing, for routes along its edge
+constexpr int kMargin = 16;      // round the whole drawing, for routes along its edge
 constexpr int kStubLength = 22;  // of a dangling exit; less than the gap between boxes
 constexpr int kLaneStep = 6;     // between routes sharing a gap
 constexpr int kLanes = 5;        // lanes of a gap: offsets -12 .. 12, clear of the boxes
@@ -33,11 +33,16 @@ std::uint64_t CellKey(Point cell) {
 
 Direction Opposite(Direction d) {
   switch (d) {
-    case kUp: return kDown;
-    case kDown: return kUp;
-    case kIn: return kOut;
-    case kOut: return kIn;
-    default: return static_cast<Direction>((d + 4) % 8);
+    case kUp:
+      return kDown;
+    case kDown:
+      return kUp;
+    case kIn:
+      return kOut;
+    case kOut:
+      return kIn;
+    default:
+      return static_cast<Direction>((d + 4) % 8);
   }
 }
 
@@ -103,8 +108,7 @@ struct Grid {
 class Placer {
  public:
   Placer(std::size_t roomCount, std::span<const LayoutExit> exits)
-      : compass_(roomCount), other_(roomCount), placed_(roomCount, false),
-        votes_(roomCount, 0) {
+      : compass_(roomCount), other_(roomCount), placed_(roomCount, false), votes_(roomCount, 0) {
     grid_.cells.resize(roomCount);
     grid_.level.resize(roomCount, 0);
     // Which room each exit leads to, by room and direction: for the way back.
@@ -257,8 +261,8 @@ class Placer {
     std::vector<std::size_t> rooms;
     std::size_t next = 0;  // the first not taken yet
   };
-  std::vector<VoteQueue> queues_;  // PlaceLevel's, by vote count
-  std::vector<std::pair<Point, int>> candidates_;  // ChooseCell's, kept for their capacity
+  std::vector<VoteQueue> queues_;                    // PlaceLevel's, by vote count
+  std::vector<std::pair<Point, int>> candidates_;    // ChooseCell's, kept for their capacity
   std::unordered_map<std::uint64_t, int> searched_;  // NearestFree's ring, by centre
   Grid grid_;
 };
@@ -329,8 +333,7 @@ std::vector<Point> RoutedLine(Point from, Point to, Direction d, int lane) {
   std::vector<Point> route;
   if (s.y == 0 && s.x != 0) {
     const int gap = from.x + s.x * kCellWidth / 2 + lane;
-    route = {{from.x + s.x * kBoxWidth / 2, from.y + lane}, {gap, from.y + lane},
-             {gap, entryGap}};
+    route = {{from.x + s.x * kBoxWidth / 2, from.y + lane}, {gap, from.y + lane}, {gap, entryGap}};
   } else {
     const int side = s.y < 0 || d == kUp || d == kIn ? -1 : 1;
     const int gap = from.y + side * kCellHeight / 2 + lane;
@@ -352,11 +355,25 @@ std::vector<Point> Stub(Point from, Direction d) {
   Point start{};
   Point s = Step(d);
   switch (d) {
-    case kUp: start = {from.x + kBoxWidth / 4, from.y - kBoxHeight / 2}; s = {0, -1}; break;
-    case kDown: start = {from.x - kBoxWidth / 4, from.y + kBoxHeight / 2}; s = {0, 1}; break;
-    case kIn: start = {from.x + kBoxWidth / 2, from.y - kBoxHeight / 4}; s = {1, 0}; break;
-    case kOut: start = {from.x - kBoxWidth / 2, from.y + kBoxHeight / 4}; s = {-1, 0}; break;
-    default: start = {from.x + s.x * kBoxWidth / 2, from.y + s.y * kBoxHeight / 2}; break;
+    case kUp:
+      start = {from.x + kBoxWidth / 4, from.y - kBoxHeight / 2};
+      s = {0, -1};
+      break;
+    case kDown:
+      start = {from.x - kBoxWidth / 4, from.y + kBoxHeight / 2};
+      s = {0, 1};
+      break;
+    case kIn:
+      start = {from.x + kBoxWidth / 2, from.y - kBoxHeight / 4};
+      s = {1, 0};
+      break;
+    case kOut:
+      start = {from.x - kBoxWidth / 2, from.y + kBoxHeight / 4};
+      s = {-1, 0};
+      break;
+    default:
+      start = {from.x + s.x * kBoxWidth / 2, from.y + s.y * kBoxHeight / 2};
+      break;
   }
   const int length = s.x != 0 && s.y != 0 ? kStubLength * 3 / 4 : kStubLength;
   return {start, {start.x + s.x * length, start.y + s.y * length}};
@@ -366,15 +383,24 @@ std::vector<Point> Stub(Point from, Direction d) {
 
 Point Step(Direction direction) {
   switch (direction) {
-    case kNorth: return {0, -1};
-    case kNortheast: return {1, -1};
-    case kEast: return {1, 0};
-    case kSoutheast: return {1, 1};
-    case kSouth: return {0, 1};
-    case kSouthwest: return {-1, 1};
-    case kWest: return {-1, 0};
-    case kNorthwest: return {-1, -1};
-    default: return {0, 0};
+    case kNorth:
+      return {0, -1};
+    case kNortheast:
+      return {1, -1};
+    case kEast:
+      return {1, 0};
+    case kSoutheast:
+      return {1, 1};
+    case kSouth:
+      return {0, 1};
+    case kSouthwest:
+      return {-1, 1};
+    case kWest:
+      return {-1, 0};
+    case kNorthwest:
+      return {-1, -1};
+    default:
+      return {0, 0};
   }
 }
 

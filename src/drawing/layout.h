@@ -63,7 +63,7 @@ struct MapLayout {
   std::vector<std::vector<Point>> routes;
   std::vector<bool> straight;  // by exit index: drawn straight to its neighbour
   std::vector<Panel> panels;
-  int width = 0;   // of the whole drawing
+  int width = 0;  // of the whole drawing
   int height = 0;
 };
 

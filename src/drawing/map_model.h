@@ -29,7 +29,7 @@ struct MapRoom {
   std::string_view number;
   std::string_view name;
   std::string_view description;  // its lines joined by carriage returns
-  std::vector<MapExit> exits;  // in direction order
+  std::vector<MapExit> exits;    // in direction order
 };
 
 struct MapFinding {
@@ -45,11 +45,11 @@ struct MapModel {
   std::string_view fileName;
   std::string_view title;  // as parsed; empty when the map has none
   bool spaceMap = false;
-  std::string_view launch;  // the launch location number as written
+  std::string_view launch;                // the launch location number as written
   std::optional<std::size_t> launchRoom;  // its index in rooms, when it names one
-  std::string_view orbitMap;     // the orbit reference's map title and location
-  std::string_view orbitNumber;  // (empty for the space map)
-  std::vector<MapRoom> rooms;  // the named locations, in the order they were named
+  std::string_view orbitMap;              // the orbit reference's map title and location
+  std::string_view orbitNumber;           // (empty for the space map)
+  std::vector<MapRoom> rooms;             // the named locations, in the order they were named
   std::vector<MapFinding> findings;
 };
 

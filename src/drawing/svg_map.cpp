@@ -15,8 +15,8 @@ namespace {
 constexpr std::size_t kNameCharacters = 17;
 constexpr std::size_t kNumberCharacters = 12;
 
-constexpr std::string_view kDirectionKeys[kDirectionCount] = {
-    "n", "ne", "e", "se", "s", "sw", "w", "nw", "up", "down", "in", "out"};
+constexpr std::string_view kDirectionKeys[kDirectionCount] = {"n", "ne", "e",  "se",   "s",  "sw",
+                                                              "w", "nw", "up", "down", "in", "out"};
 
 void AppendInt(std::string& out, int value) {
   std::array<char, 16> digits{};
@@ -71,9 +71,14 @@ void AppendExit(std::string& out, const MapRoom& room, const MapExit& exit,
                 const std::vector<Point>& route, bool straight) {
   std::string classes;
   switch (exit.kind) {
-    case ExitKind::kDangling: classes.append(" dangling"); break;
-    case ExitKind::kOneWay: classes.append(" one-way"); break;
-    case ExitKind::kTwoWay: break;
+    case ExitKind::kDangling:
+      classes.append(" dangling");
+      break;
+    case ExitKind::kOneWay:
+      classes.append(" one-way");
+      break;
+    case ExitKind::kTwoWay:
+      break;
   }
   if (exit.direction >= kUp) classes.append(" level");
   if (!straight && exit.kind != ExitKind::kDangling) classes.append(" routed");

@@ -30,12 +30,10 @@ FindingPlace Checker::TitlePlace(RuleId rule) const {
   const std::string_view header = Locations[1];
   const std::size_t open = header.find('\'');
   const std::size_t close = header.find('\'', open + 1);
-  return {rule, 1, open + 1, close == std::string_view::npos ? header.size() : close,
-          std::nullopt};
+  return {rule, 1, open + 1, close == std::string_view::npos ? header.size() : close, std::nullopt};
 }
 
-FindingPlace Checker::StrayAttributePlace(RuleId rule, std::size_t i,
-                                          std::string_view key) const {
+FindingPlace Checker::StrayAttributePlace(RuleId rule, std::size_t i, std::string_view key) const {
   const std::string_view line = Locations[i];
   const StrippedLine stripped(line);
   if (const std::optional<TextRange> range = AttributeRange(stripped.text, key)) {

@@ -62,9 +62,8 @@ std::string UriPath(std::string_view path) {
   std::string out;
   for (const char ch : path) {
     const auto c = static_cast<unsigned char>(ch);
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || ch == '-' || ch == '.' || ch == '_' ||
-                       ch == '~' || ch == '/';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       ch == '-' || ch == '.' || ch == '_' || ch == '~' || ch == '/';
     if (plain) {
       out.push_back(ch);
     } else {
@@ -109,8 +108,8 @@ void SarifWriter::BeginFolder(const FolderStart& folder) {
   folder_ = folder.folder;
   const std::string_view absolute = folder.workingDirectory;
   relative_ = absolute.substr(0, currentFolder_.size()) == currentFolder_;
-  uriPrefix_ = relative_ ? UriPath(absolute.substr(currentFolder_.size()))
-                         : "file://" + UriPath(absolute);
+  uriPrefix_ =
+      relative_ ? UriPath(absolute.substr(currentFolder_.size())) : "file://" + UriPath(absolute);
 }
 
 void SarifWriter::File(const TestedFile& file) {

@@ -52,10 +52,10 @@ class SarifWriter final : public FindingWriter {
   // Each rule's index in the driver's rules, by RuleId.
   std::array<std::size_t, static_cast<std::size_t>(RuleId::kCount)> ruleIndex_{};
   std::string folder_;
-  std::string uriPrefix_;        // the folder's URI, relative when under the current folder
-  bool relative_ = true;         // whether uriPrefix_ is relative to SRCROOT
-  std::string path_;             // the current file's, as FilePathIn gives it
-  std::string uri_;              // the current file's, as a JSON string
+  std::string uriPrefix_;  // the folder's URI, relative when under the current folder
+  bool relative_ = true;   // whether uriPrefix_ is relative to SRCROOT
+  std::string path_;       // the current file's, as FilePathIn gives it
+  std::string uri_;        // the current file's, as a JSON string
   std::uint32_t fileNumber_ = 0;
   bool anyResult_ = false;
   std::unique_ptr<std::array<Occurrences, kOccurrenceSlots>> occurrences_;

@@ -60,8 +60,7 @@ std::optional<Span> LocationLineFor(std::string_view text, std::string_view numb
 }
 
 // The other end of a finding, when it has one.
-std::optional<Json> RelatedInformation(World& world, std::size_t file,
-                                       const WorldFinding& finding,
+std::optional<Json> RelatedInformation(World& world, std::size_t file, const WorldFinding& finding,
                                        const FeatureContext& context) {
   const std::string_view text = world.Text(file);
   if (finding.rule == RuleId::kOneWayExit) {
@@ -83,9 +82,9 @@ std::optional<Json> RelatedInformation(World& world, std::size_t file,
       const std::string_view orbitText = world.Text(orbitFile);
       const std::size_t firstEnd = orbitText.find('\r');
       if (firstEnd == std::string_view::npos) continue;
-      return Json{{"location", LocationJson(world, orbitFile, LineFrom(orbitText, firstEnd + 1),
-                                            context)},
-                  {"message", "the orbit map " + world.FileName(orbitFile)}};
+      return Json{
+          {"location", LocationJson(world, orbitFile, LineFrom(orbitText, firstEnd + 1), context)},
+          {"message", "the orbit map " + world.FileName(orbitFile)}};
     }
   }
   return std::nullopt;

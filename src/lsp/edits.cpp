@@ -55,11 +55,13 @@ Json Completion(const FilePlace& place, const FeatureContext& context) {
   if (before.empty() || before.back() != ' ') return items;
   for (std::size_t d = 0; d < kDirectionCount; ++d) {
     const auto direction = static_cast<Direction>(d);
-    const bool used = std::any_of(exitsOf->exits.begin(), exitsOf->exits.end(),
-                                  [&](const ExitLink& exit) { return exit.direction == direction; });
+    const bool used =
+        std::any_of(exitsOf->exits.begin(), exitsOf->exits.end(),
+                    [&](const ExitLink& exit) { return exit.direction == direction; });
     if (used) continue;
     const std::string key(ExitKeyName(direction));
-    Json item = {{"label", key}, {"kind", kCompletionProperty},
+    Json item = {{"label", key},
+                 {"kind", kCompletionProperty},
                  {"detail", std::string(DirectionWord(direction))}};
     if (context.snippets) {
       item["insertText"] = key + "='$1'";
@@ -113,9 +115,9 @@ Json CodeActions(World& world, std::size_t file, std::size_t begin, std::size_t 
                          {"isPreferred", true},
                          {"edit", {{"changes", {{uri, Json::array({edit})}}}}}});
     }
-    const Json mark = TextEdit(lines, room.startLine.end, room.startLine.end,
-                               std::string(lineEnd) + std::string(kDeliberateDirective),
-                               context.encoding);
+    const Json mark =
+        TextEdit(lines, room.startLine.end, room.startLine.end,
+                 std::string(lineEnd) + std::string(kDeliberateDirective), context.encoding);
     actions.push_back({{"title", "Mark as deliberate"},
                        {"kind", "quickfix"},
                        {"diagnostics", Json::array({diagnostic})},

@@ -87,7 +87,8 @@ MapOutline::MapOutline(std::string_view text) {
           const StrippedLine stripped(line);
           const std::string_view exits = AttributesOf(stripped.text, kExitsHead);
           const std::size_t exitsBase =
-              base + StrippedOffset(line) + static_cast<std::size_t>(exits.data() - stripped.text.data());
+              base + StrippedOffset(line) +
+              static_cast<std::size_t>(exits.data() - stripped.text.data());
           current->exitsLine = lineSpan;
           current->exits.clear();
           const ExitTargets targets = ReadExitTargets(exits);
@@ -96,7 +97,8 @@ MapOutline::MapOutline(std::string_view text) {
             const std::optional<TextRange> range = AttributeRange(exits, kExitKeys[d]);
             if (!range) continue;
             const std::optional<HeaderValue> value = AttributeValue(exits, exitsBase, kExitKeys[d]);
-            current->exits.push_back({static_cast<Direction>(d), std::string(targets[d]),
+            current->exits.push_back({static_cast<Direction>(d),
+                                      std::string(targets[d]),
                                       {exitsBase + range->begin, exitsBase + range->end},
                                       value ? value->value : Span{}});
           }
@@ -107,7 +109,8 @@ MapOutline::MapOutline(std::string_view text) {
                     });
           // Before the closing "/>" (or ">"), else at the line's end.
           const std::string_view trimmed = Trim(line);
-          std::size_t insert = static_cast<std::size_t>(trimmed.data() - line.data()) + trimmed.size();
+          std::size_t insert =
+              static_cast<std::size_t>(trimmed.data() - line.data()) + trimmed.size();
           if (trimmed.size() >= 2 && trimmed.substr(trimmed.size() - 2) == "/>") {
             insert -= 2;
           } else if (!trimmed.empty() && trimmed.back() == '>') {
@@ -184,9 +187,8 @@ std::string_view ExitKeyName(Direction direction) {
 }
 
 std::optional<Direction> BackDirection(Direction direction) {
-  static constexpr std::array<Direction, 10> kBack = {kSouth, kSouthwest, kWest, kNorthwest,
-                                                       kNorth, kNortheast, kEast, kSoutheast,
-                                                       kDown,  kUp};
+  static constexpr std::array<Direction, 10> kBack = {
+      kSouth, kSouthwest, kWest, kNorthwest, kNorth, kNortheast, kEast, kSoutheast, kDown, kUp};
   if (direction >= kBack.size()) return std::nullopt;
   return kBack[direction];
 }

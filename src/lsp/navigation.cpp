@@ -26,8 +26,8 @@ struct FoundLocation {
 // What the text at a place names, if anything.
 struct Reference {
   enum class Kind { kNone, kLocation, kOrbitMap } kind = Kind::kNone;
-  std::string number;                // for kLocation
-  std::vector<std::size_t> files;    // where to look for it
+  std::string number;              // for kLocation
+  std::vector<std::size_t> files;  // where to look for it
 };
 
 Reference ReferenceAt(const FilePlace& place) {
@@ -190,8 +190,8 @@ Json DocumentSymbols(World& world, std::size_t file, const FeatureContext& conte
          {"detail", location.firstDesc},
          {"kind", kSymbolKindLocation},
          {"range", RangeJson(lines, location.block.begin, location.block.end, context.encoding)},
-         {"selectionRange", RangeJson(lines, location.startLine.begin, location.startLine.end,
-                                      context.encoding)}});
+         {"selectionRange",
+          RangeJson(lines, location.startLine.begin, location.startLine.end, context.encoding)}});
   }
   return symbols;
 }
@@ -209,12 +209,11 @@ Json WorkspaceSymbols(const std::vector<World*>& worlds, std::string_view query,
             location.number.find(wanted) == std::string::npos) {
           continue;
         }
-        symbols.push_back(
-            {{"name", location.name.empty() ? location.number
-                                            : location.number + " " + location.name},
-             {"kind", kSymbolKindLocation},
-             {"containerName", outline.title()},
-             {"location", LocationJson(*world, file, location.startLine, context)}});
+        symbols.push_back({{"name", location.name.empty() ? location.number
+                                                          : location.number + " " + location.name},
+                           {"kind", kSymbolKindLocation},
+                           {"containerName", outline.title()},
+                           {"location", LocationJson(*world, file, location.startLine, context)}});
       }
     }
   }

@@ -136,8 +136,9 @@ std::string_view FirstLineEnd(std::string_view text) {
 std::optional<std::string> PathFromUri(std::string_view uri) {
   constexpr std::string_view kScheme = "file://";
   if (uri.size() < kScheme.size() ||
-      !std::equal(kScheme.begin(), kScheme.end(), uri.begin(),
-                  [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+      !std::equal(kScheme.begin(), kScheme.end(), uri.begin(), [](char a, char b) {
+        return a == std::tolower(static_cast<unsigned char>(b));
+      })) {
     return std::nullopt;
   }
   uri.remove_prefix(kScheme.size());
@@ -170,9 +171,8 @@ std::string UriFromPath(std::string_view path) {
   std::string uri = "file://";
   for (const char ch : path) {
     const auto c = static_cast<unsigned char>(ch);
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || ch == '/' || ch == '-' || ch == '.' ||
-                       ch == '_' || ch == '~';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~';
     if (plain) {
       uri.push_back(ch);
     } else {

@@ -173,15 +173,15 @@ void Server::HandleNotification(const std::string& method, const Json& params) {
 }
 
 Json Server::Initialize(const Json& params) {
-  const Json capabilities = params.is_object() ? params.value("capabilities", Json::object())
-                                               : Json::object();
+  const Json capabilities =
+      params.is_object() ? params.value("capabilities", Json::object()) : Json::object();
   const Json general = capabilities.value("general", Json::object());
   if (Offers(general.value("positionEncodings", Json::array()), "utf-8")) {
     context_.encoding = PositionEncoding::kUtf8;
   }
   const Json workspace = capabilities.value("workspace", Json::object());
-  editorWatches_ = workspace.value("didChangeWatchedFiles", Json::object())
-                       .value("dynamicRegistration", false);
+  editorWatches_ =
+      workspace.value("didChangeWatchedFiles", Json::object()).value("dynamicRegistration", false);
   context_.snippets = capabilities.value("textDocument", Json::object())
                           .value("completion", Json::object())
                           .value("completionItem", Json::object())
@@ -203,8 +203,8 @@ Json Server::Initialize(const Json& params) {
 
 void Server::Initialized() {
   if (!editorWatches_) return;
-  const Json watchers = Json::array({{{"globPattern", "**/*.[lL][oO][cC]"}},
-                                     {{"globPattern", "**/*.[lL][oO][cC].*"}}});
+  const Json watchers = Json::array(
+      {{{"globPattern", "**/*.[lL][oO][cC]"}}, {{"globPattern", "**/*.[lL][oO][cC].*"}}});
   const Json registration = {{"id", "zelvor-watch"},
                              {"method", "workspace/didChangeWatchedFiles"},
                              {"registerOptions", {{"watchers", watchers}}}};
@@ -219,8 +219,7 @@ World& Server::WorldOf(const std::string& folder) {
     world = std::make_unique<World>(folder);
     if (!world->SettingsProblem().empty()) {
       SendMessage(NotificationMessage(
-          "window/showMessage",
-          {{"type", 1}, {"message", "zelvor: " + world->SettingsProblem()}}));
+          "window/showMessage", {{"type", 1}, {"message", "zelvor: " + world->SettingsProblem()}}));
     }
   }
   return *world;
@@ -361,9 +360,9 @@ void Server::Refresh(World& world) {
     std::string& last = published[world.FileName(file)];
     if (last == text && !last.empty()) continue;
     last = std::move(text);
-    SendMessage(NotificationMessage("textDocument/publishDiagnostics",
-                                    {{"uri", UriOf(world.FilePath(file))},
-                                     {"diagnostics", std::move(diagnostics)}}));
+    SendMessage(NotificationMessage(
+        "textDocument/publishDiagnostics",
+        {{"uri", UriOf(world.FilePath(file))}, {"diagnostics", std::move(diagnostics)}}));
   }
 }
 

@@ -48,7 +48,7 @@ class MessageReader {
 
   std::size_t maxBody_;
   std::string buffer_;
-  std::size_t start_ = 0;    // first unconsumed byte of buffer_
+  std::size_t start_ = 0;     // first unconsumed byte of buffer_
   std::size_t skipping_ = 0;  // bytes of an oversized body still to drop
 };
 

@@ -92,15 +92,13 @@ World::OrbitSignature World::SignatureOf(std::string_view text) {
 }
 
 void World::LoadFolder() {
-  std::set<std::string> names(
-      [&] {
-        std::set<std::string> found;
-        for (const std::string& name :
-             ListFolder(folder_).value_or(std::vector<std::string>{})) {
-          if (IsLocationFileName(name)) found.insert(name);
-        }
-        return found;
-      }());
+  std::set<std::string> names([&] {
+    std::set<std::string> found;
+    for (const std::string& name : ListFolder(folder_).value_or(std::vector<std::string>{})) {
+      if (IsLocationFileName(name)) found.insert(name);
+    }
+    return found;
+  }());
   for (const auto& [name, text] : buffers_) names.insert(name);
   std::vector<MapFileText> files;
   unreadable_.clear();

@@ -21,7 +21,7 @@ namespace zelvor::lsp {
 struct WorldFinding {
   RuleId rule = RuleId::kTextOutsideLocation;
   Severity severity = Severity::kError;
-  std::string message;  // as the rule passed it
+  std::string message;    // as the rule passed it
   std::size_t begin = 0;  // byte offsets in the file's decoded text
   std::size_t end = 0;
 };

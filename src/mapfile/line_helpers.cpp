@@ -64,7 +64,6 @@ std::string_view StripInto(std::string_view line, std::string& buffer) {
   return buffer;
 }
 
-
 }  // namespace
 
 std::string_view ElementWord(std::string_view line) {

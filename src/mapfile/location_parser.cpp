@@ -2,9 +2,9 @@
 #include <string>
 
 #include "core/checker.h"
+#include "core/exit_targets.h"
 #include "core/text.h"
 #include "mapfile/line_helpers.h"
-#include "core/exit_targets.h"
 
 namespace zelvor {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // blanks between them. Word 2 is always taken. Words are the pieces between
 // single blanks, so the words taken are one piece of the line.
 std::string_view ScanWords(std::string_view stripped, std::string_view closingWord) {
-  const std::size_t start = stripped.find(' ');  // the blank before word 2
+  const std::size_t start = stripped.find(' ');    // the blank before word 2
   if (start == std::string_view::npos) return {};  // word 2 is empty
   std::size_t takenTo = stripped.size();
   for (std::size_t at = stripped.find(closingWord, start + 2); at != std::string_view::npos;
@@ -51,8 +51,8 @@ void Checker::ParseLocationFile() {
   LandingPad = GetTextFromElement(header, "from=");
   Orbit = GetTextFromElement(header, "to=");
 
-  bool inBlock = false;     // between a start line and its end line
-  std::string current;      // the current location number
+  bool inBlock = false;      // between a start line and its end line
+  std::string current;       // the current location number
   std::string descriptions;  // each followed by a carriage return
   std::string lineBuffer;
   for (std::size_t i = 1; i < Locations.size(); ++i) {
@@ -85,8 +85,8 @@ void Checker::ParseLocationFile() {
     } else if (word == "/location") {
       inBlock = false;
       // Less the final carriage return.
-      RoomDesc.Store(current, std::string_view(descriptions).substr(
-                                  0, descriptions.empty() ? 0 : descriptions.size() - 1));
+      RoomDesc.Store(current, std::string_view(descriptions)
+                                  .substr(0, descriptions.empty() ? 0 : descriptions.size() - 1));
       descriptions.clear();
     } else if (inBlock && word.starts_with("!--")) {
       // A comment: a zelvor-disable directive when it says so.

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "core/checker.h"
-#include "core/text.h"
-#include "mapfile/line_helpers.h"
 #include "core/exit_targets.h"
+#include "core/text.h"
 #include "findings/rule_table.h"
+#include "mapfile/line_helpers.h"
 
 namespace zelvor {
 namespace {
 
-constexpr std::array<std::string_view, 4> kEventKeys = {"enter=", "no-exit=", "in-room=",
-                                                        "search="};
+constexpr std::array<std::string_view, 4> kEventKeys = {
+    "enter=", "no-exit=", "in-room=", "search="};
 
 }  // namespace
 
@@ -32,7 +32,8 @@ void Checker::TestEndings() {
       if (inLocation) {
         inLocation = false;
       } else {
-        IssueError("Loc end found outside a location", LinePlace(RuleId::kLocEndOutsideLocation, i));
+        IssueError("Loc end found outside a location",
+                   LinePlace(RuleId::kLocEndOutsideLocation, i));
       }
     } else if (word == "name") {
       nameOpen = true;

@@ -1,8 +1,8 @@
 // TestLaunchOrbit: the launch location lies in the map, and the orbit
 // reference names a space map and a location in it among the loaded files.
 #include "core/checker.h"
-#include "core/text.h"
 #include "core/orbit_index.h"
+#include "core/text.h"
 
 namespace zelvor {
 
@@ -20,8 +20,8 @@ bool Checker::IsAscii(std::string_view text) {
   // multi-byte character is 0x80 or more and so not accepted either.
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    const bool accepted = c == 31 || c == 32 || (c >= '0' && c <= '9') ||
-                          (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const bool accepted = c == 31 || c == 32 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                          (c >= 'a' && c <= 'z');
     if (!accepted) return false;
   }
   return true;
@@ -42,9 +42,9 @@ void Checker::TestLaunchOrbit() {
   OrbitNum = NthField(Orbit, '.', 3);
 
   if (LandingPad.empty() || Orbit.empty()) {
-    IssueError(" Launch and orbit locs must be completd for non-space maps",
-               HeaderAttributePlace(RuleId::kMissingLaunchOrbit,
-                                    LandingPad.empty() ? "from=" : "to="));
+    IssueError(
+        " Launch and orbit locs must be completd for non-space maps",
+        HeaderAttributePlace(RuleId::kMissingLaunchOrbit, LandingPad.empty() ? "from=" : "to="));
   } else if (Val(LandingPad) < 1) {
     IssueError(" Launch location should be just a number for non-space maps",
                HeaderAttributePlace(RuleId::kLaunchNotNumber, "from="));
@@ -68,7 +68,8 @@ void Checker::TestLaunchOrbit() {
   // The orbit map and location, searched for across all loaded files.
   if (!orbitIndex_) orbitIndex_ = std::make_unique<OrbitIndex>(LocationFile);
   if (!orbitIndex_->HasMap(SpaceMapName)) {
-    IssueError("Orbit map cannot be found!", HeaderAttributePlace(RuleId::kOrbitMapNotFound, "to="));
+    IssueError("Orbit map cannot be found!",
+               HeaderAttributePlace(RuleId::kOrbitMapNotFound, "to="));
   } else if (!orbitIndex_->HasLocation(SpaceMapName, OrbitNum)) {
     IssueError("Orbit location cannot be found!",
                HeaderAttributePlace(RuleId::kOrbitLocationNotFound, "to="));

@@ -30,8 +30,8 @@ constexpr std::array<MovementRow, 10> kMovementRows = {{
 
 // The way back of each direction; in and out have none.
 constexpr std::array<Direction, kDirectionCount> kBack = {
-    kSouth, kSouthwest, kWest, kNorthwest, kNorth, kNortheast,
-    kEast, kSoutheast, kDown, kUp, kDirectionCount, kDirectionCount};
+    kSouth, kSouthwest, kWest, kNorthwest, kNorth,          kNortheast,
+    kEast,  kSoutheast, kDown, kUp,        kDirectionCount, kDirectionCount};
 
 }  // namespace
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/checker.h"
+#include "core/orbit_index.h"
 #include "core/text.h"
 #include "core/text_decode.h"
-#include "core/orbit_index.h"
 #include "workdir/file_access.h"
 
 namespace zelvor {
@@ -34,7 +34,8 @@ void Checker::FolderLoad() {
   foldername = AbsoluteFolderPath(*chosen, CurrentFolder());
 
   // A folder that cannot be listed is taken as one without entries.
-  const std::vector<std::string> entries = ListFolder(foldername).value_or(std::vector<std::string>{});
+  const std::vector<std::string> entries =
+      ListFolder(foldername).value_or(std::vector<std::string>{});
   if (!entries.empty()) {
     BeginLoad();
     for (const std::string& name : entries) {

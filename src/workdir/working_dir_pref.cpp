@@ -18,8 +18,8 @@ constexpr std::size_t kMaxPreferenceLine = 1 << 20;
 
 void Checker::LoadWorkingDir() {
   if (path.empty()) return;
-  if (std::optional<std::string> line = ReadFirstLine(path + std::string(kPreferencesFile),
-                                                      kMaxPreferenceLine)) {
+  if (std::optional<std::string> line =
+          ReadFirstLine(path + std::string(kPreferencesFile), kMaxPreferenceLine)) {
     foldername = std::move(*line);
   }
 }

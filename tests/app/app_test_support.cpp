@@ -27,7 +27,8 @@ QList<ReportLine> ReadReport(const QPlainTextEdit& field) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (!fragment.isValid() || fragment.length() == 0) continue;
-      const long colour = static_cast<long>(fragment.charFormat().foreground().color().rgb() & 0xFFFFFFu);
+      const long colour =
+          static_cast<long>(fragment.charFormat().foreground().color().rgb() & 0xFFFFFFu);
       if (line.colour == kNoColour) {
         line.colour = colour;
       } else if (line.colour != colour) {

@@ -26,9 +26,9 @@
 
 using zelvor::CheckerEnvironment;
 using zelvor::MainWin;
+using zelvor::test_support::MapFolder;
 using zelvor::test_support::ReadReport;
 using zelvor::test_support::ReportLine;
-using zelvor::test_support::MapFolder;
 
 namespace {
 
@@ -90,12 +90,15 @@ class CommandsTest : public QObject {
 
   // Three files: one without apostrophes, one titled, and one not loaded.
   static void FillWorld(const MapFolder& world) {
-    world.Write(QStringLiteral("Z.LOC"),
-                QStringLiteral("<?xml ?>\n<kestrane-map title='Zenith' from='1' to='Tarn.Tarn Space.20'>\n"
-                               "<location num='1'>\n<name>Top</name>\n</location>\n</kestrane-map>\n"));
-    world.Write(QStringLiteral("a.loc"), QStringLiteral("<?xml ?>\n<kestrane-map>\n</kestrane-map>\n"));
-    world.Write(QStringLiteral("b.loc.old"),
-                QStringLiteral("<?xml ?>\n<kestrane-map title='Second' from='' to=''>\n</kestrane-map>\n"));
+    world.Write(
+        QStringLiteral("Z.LOC"),
+        QStringLiteral("<?xml ?>\n<kestrane-map title='Zenith' from='1' to='Tarn.Tarn Space.20'>\n"
+                       "<location num='1'>\n<name>Top</name>\n</location>\n</kestrane-map>\n"));
+    world.Write(QStringLiteral("a.loc"),
+                QStringLiteral("<?xml ?>\n<kestrane-map>\n</kestrane-map>\n"));
+    world.Write(
+        QStringLiteral("b.loc.old"),
+        QStringLiteral("<?xml ?>\n<kestrane-map title='Second' from='' to=''>\n</kestrane-map>\n"));
     world.Write(QStringLiteral("c.b.loc"), QStringLiteral("<kestrane-map title='Never'>\n"));
     world.Write(QStringLiteral("notes.txt"), QStringLiteral("title='Nope'\n"));
   }
@@ -395,7 +398,8 @@ class CommandsTest : public QObject {
     QCOMPARE(dialog->directory().absolutePath(), QDir(world.Path()).absolutePath());
     auto* prompt = dialog->findChild<QLabel*>(QStringLiteral("PromptText"));
     QVERIFY(prompt != nullptr);
-    QCOMPARE(prompt->text(), QStringLiteral("Please select the working directory containing your files"));
+    QCOMPARE(prompt->text(),
+             QStringLiteral("Please select the working directory containing your files"));
     QVERIFY(!prompt->isHidden());
     // The prompt stands above the folder view, in the dialog's own layout.
     auto* grid = qobject_cast<QGridLayout*>(dialog->layout());
@@ -411,10 +415,12 @@ class CommandsTest : public QObject {
   void busyWhileRunningAndCommandsWaitTheirTurn() {
     // One map large enough for the checker to yield many times.
     MapFolder world;
-    QString map = QStringLiteral("<?xml ?>\n<kestrane-map title='Vastness' from='1' to='Tarn.Tarn Space.20'>\n");
+    QString map = QStringLiteral(
+        "<?xml ?>\n<kestrane-map title='Vastness' from='1' to='Tarn.Tarn Space.20'>\n");
     for (int i = 1; i <= 3000; ++i) {
-      map += QStringLiteral("<location num='%1'>\n<name>Hall %1</name>\n<desc>Dust.</desc>\n"
-                            "<exits north='%2'/>\n</location>\n")
+      map += QStringLiteral(
+                 "<location num='%1'>\n<name>Hall %1</name>\n<desc>Dust.</desc>\n"
+                 "<exits north='%2'/>\n</location>\n")
                  .arg(i)
                  .arg(i % 3000 + 1);
     }
@@ -451,7 +457,8 @@ class CommandsTest : public QObject {
                QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         win._ActionTest_Action();
       }
-      shownSoFar = shownSoFar || Report(win).toPlainText().contains(QStringLiteral(" Testing Vastness"));
+      shownSoFar =
+          shownSoFar || Report(win).toPlainText().contains(QStringLiteral(" Testing Vastness"));
     });
     ticker.start();
     win._ActionTest_Action();

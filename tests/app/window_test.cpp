@@ -92,9 +92,12 @@ class WindowTest : public QObject {
 
   void controlKindsAndTexts() {
     MainWin win(Environment());
-    QCOMPARE(qobject_cast<QLabel*>(Control(win, "StaticText1"))->text(), QStringLiteral("Status Reports"));
-    QCOMPARE(qobject_cast<QLabel*>(Control(win, "StaticText2"))->text(), QStringLiteral("Location Files"));
-    QCOMPARE(qobject_cast<QLabel*>(Control(win, "StaticText3"))->text(), QStringLiteral("Message Files"));
+    QCOMPARE(qobject_cast<QLabel*>(Control(win, "StaticText1"))->text(),
+             QStringLiteral("Status Reports"));
+    QCOMPARE(qobject_cast<QLabel*>(Control(win, "StaticText2"))->text(),
+             QStringLiteral("Location Files"));
+    QCOMPARE(qobject_cast<QLabel*>(Control(win, "StaticText3"))->text(),
+             QStringLiteral("Message Files"));
     for (const char* name : {"ListBox2", "ListBox3"}) {
       auto* list = qobject_cast<QListWidget*>(Control(win, name));
       QVERIFY2(list != nullptr, name);
@@ -215,7 +218,8 @@ class WindowTest : public QObject {
     QVERIFY(action[1]->shortcut().isEmpty());
 
     // Every item can be chosen at any time.
-    for (const char* name : {"FileMenu", "FileLoad", "FileQuit", "ActionMenu", "ActionTest", "ActionClear"}) {
+    for (const char* name :
+         {"FileMenu", "FileLoad", "FileQuit", "ActionMenu", "ActionTest", "ActionClear"}) {
       QVERIFY2(bar.Item(name) != nullptr && bar.Item(name)->isEnabled(), name);
     }
     QVERIFY(bar.Item("NoSuchItem") == nullptr);
@@ -238,7 +242,7 @@ class WindowTest : public QObject {
   void iconIsPainted() {
     const QImage icon = zelvor::PaintIcon(64);
     QCOMPARE(icon.size(), QSize(64, 64));
-    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);   // a rounded corner
+    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);  // a rounded corner
     QCOMPARE(qAlpha(icon.pixel(32, 32)), 255);
     QVERIFY(!QApplication::windowIcon().isNull());
   }

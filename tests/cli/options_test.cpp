@@ -24,22 +24,22 @@ TEST(OptionsTest, UsageErrorsSayWhatIsWrong) {
   EXPECT_EQ(ParseOptions({"w", "--color"}).error,
             "option '--color' needs a value: auto, always or never");
   // An empty argument (an unset variable in a script) is never the current folder.
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {""}, {"w", ""}, {"--", ""}, {"--help", ""}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{""}, {"w", ""}, {"--", ""}, {"--help", ""}}) {
     EXPECT_EQ(ParseOptions(args).error, "empty folder name") << ::testing::PrintToString(args);
   }
 }
 
 TEST(OptionsTest, EnableAndDisableNameOptionalChecksInOrder) {
-  const ParsedOptions parsed = ParseOptions(
-      {"--enable=all", "w", "--disable", "ZV604, unknown-element", "--enable=zv601"});
+  const ParsedOptions parsed =
+      ParseOptions({"--enable=all", "w", "--disable", "ZV604, unknown-element", "--enable=zv601"});
   ASSERT_EQ(parsed.error, "");
   const std::vector<CheckSwitch>& switches = parsed.options.checkSwitches;
   ASSERT_EQ(switches.size(), 3u);
   EXPECT_TRUE(switches[0].enable);
   EXPECT_EQ(switches[0].rules.size(), 11u);  // every optional check
-  EXPECT_EQ(switches[1], (CheckSwitch{false, {RuleId::kUnreachableLocation,
-                                              RuleId::kUnknownElement}}));
+  EXPECT_EQ(switches[1],
+            (CheckSwitch{false, {RuleId::kUnreachableLocation, RuleId::kUnknownElement}}));
   EXPECT_EQ(switches[2], (CheckSwitch{true, {RuleId::kUnknownExitKey}}));
   EXPECT_TRUE(ParseOptions({"w"}).options.checkSwitches.empty());
 }

@@ -23,10 +23,12 @@ TEST(VisibleControls, EscapesEveryControlAndKeepsTheRest) {
       {"\x1b]0;title\x07", "\\x1B]0;title\\x07"},
       {"line\nforged\r", "line\\x0Aforged\\x0D"},
       {std::string("nul\0del\x7F", 8), "nul\\x00del\\x7F"},
-      {"c1 \xC2\x9B" "2J \xC2\x85", "c1 \\xC2\\x9B2J \\xC2\\x85"},    // U+009B, U+0085
-      {"nbsp \xC2\xA0", "nbsp \xC2\xA0"},                              // U+00A0 is no control
-      {"lone \x9B and \xE9", "lone \\x9B and \xE9"},                   // not UTF-8
-      {"cut \xC2", "cut \xC2"},                                        // truncated sequence
+      {"c1 \xC2\x9B"
+       "2J \xC2\x85",
+       "c1 \\xC2\\x9B2J \\xC2\\x85"},                 // U+009B, U+0085
+      {"nbsp \xC2\xA0", "nbsp \xC2\xA0"},             // U+00A0 is no control
+      {"lone \x9B and \xE9", "lone \\x9B and \xE9"},  // not UTF-8
+      {"cut \xC2", "cut \xC2"},                       // truncated sequence
   };
   for (const Case& c : cases) EXPECT_EQ(VisibleControls(c.text), c.shown) << c.text;
   EXPECT_EQ(VisibleControls("a\tb", Tabs::kEscaped), "a\\x09b");

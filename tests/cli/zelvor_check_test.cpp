@@ -36,10 +36,9 @@ Outcome RunCheck(const std::vector<std::string>& args, const std::string& cwd,
 const std::string kSpace = MapText(test_support::kSpaceMap);
 
 std::string Map(const std::string& title, const std::string& exits = "n='1'") {
-  return MapText({"<?xml ?>",
-                  "<kestrane-map title='" + title + "' from='1' to='Sol.Sol Space.42'>",
-                  "<location num='1'>", "<name>Pad</name>", "<exits " + exits + "/>",
-                  "</location>", "</kestrane-map>"});
+  return MapText({"<?xml ?>", "<kestrane-map title='" + title + "' from='1' to='Sol.Sol Space.42'>",
+                  "<location num='1'>", "<name>Pad</name>", "<exits " + exits + "/>", "</location>",
+                  "</kestrane-map>"});
 }
 
 TEST(ZelvorCheckTest, PrintsTheReportByteForByte) {
@@ -47,8 +46,9 @@ TEST(ZelvorCheckTest, PrintsTheReportByteForByte) {
   world.Write("space.loc", kSpace);
   world.Write("a.loc", Map("Abc", "n='1' s='1'"));
   // CR LF line ends read like CR ones; a Latin-1 title is printed as UTF-8.
-  world.Write("crlf.loc", "<?xml ?>\r\n<kestrane-map title='Cr\xE6lf' from='1' to='Sol.Sol Space.42'>\r\n"
-                          "<location num='1'>\r\n<name>Pad</name>\r\n</location>\r\n");
+  world.Write("crlf.loc",
+              "<?xml ?>\r\n<kestrane-map title='Cr\xE6lf' from='1' to='Sol.Sol Space.42'>\r\n"
+              "<location num='1'>\r\n<name>Pad</name>\r\n</location>\r\n");
   world.MakeFifo("x.loc");
   world.MakeFolder("y.loc");
   const Outcome outcome = RunCheck({"--color=never", "."}, world.path());
@@ -135,14 +135,13 @@ TEST(ZelvorCheckTest, OptionalChecksFromTheWorldAndTheCommandLine) {
   EXPECT_EQ(RunCheck({"--strict", "--enable=ZV601", "."}, world.path()).status, 1);
 
   world.Write("zelvor.toml", "[checks]\nenable = [\"all\"]\n");
-  EXPECT_NE(RunCheck({"--color=never", "."}, world.path()).out.find(unknownKey),
-            std::string::npos);
+  EXPECT_NE(RunCheck({"--color=never", "."}, world.path()).out.find(unknownKey), std::string::npos);
   // The command line wins, in the order given.
   EXPECT_EQ(RunCheck({"--color=never", "--disable=all", "."}, world.path()).out, plain);
-  EXPECT_NE(RunCheck({"--color=never", "--disable=all", "--enable=unknown-exit-key", "."},
-                     world.path())
-                .out.find(unknownKey),
-            std::string::npos);
+  EXPECT_NE(
+      RunCheck({"--color=never", "--disable=all", "--enable=unknown-exit-key", "."}, world.path())
+          .out.find(unknownKey),
+      std::string::npos);
   world.Write("zelvor.toml", "[checks]\nenable = [\"all\"]\ndisable = [\"ZV601\"]\n");
   EXPECT_EQ(RunCheck({"--color=never", "."}, world.path()).out, plain);
 }
@@ -153,10 +152,10 @@ TEST(ZelvorCheckTest, AMalformedWorldSettingsFileStopsTheRun) {
   TempWorld bad;
   bad.Write("a.loc", Map("ab"));
   bad.Write("zelvor.toml", "[checks]\nenable = [\"all\", \"nope\"]\n");
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--color=never", good.path(), bad.path()},
-           {"--format=json", bad.path(), good.path()},
-           {"--watch", bad.path()}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"--color=never", good.path(), bad.path()},
+                                             {"--format=json", bad.path(), good.path()},
+                                             {"--watch", bad.path()}}) {
     const Outcome run = RunCheck(args, good.path());
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");  // no folder checked
@@ -170,8 +169,7 @@ TEST(ZelvorCheckTest, SuppressedFindingsDoNotCountForTheExitStatus) {
   const std::string map = MapText(
       {"<?xml ?>", "<kestrane-map title='Abc' from='1' to='Sol.Sol Space.42'>",
        "<location num='1'>", "<name>Pad</name>", "<!-- zelvor-disable dangling-exit -->",
-       "<!-- zelvor-disable ZV501 -->", "<exits n='1' e='9'/>", "</location>",
-       "</kestrane-map>"});
+       "<!-- zelvor-disable ZV501 -->", "<exits n='1' e='9'/>", "</location>", "</kestrane-map>"});
   world.Write("a.loc", map);
   const Outcome outcome = RunCheck({"--color=never", "--strict", "."}, world.path());
   // The report is what it always was, its verdict included.

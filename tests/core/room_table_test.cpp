@@ -59,7 +59,8 @@ TEST(RoomTableTest, StoreGivesTheIndexAndGrowthKeepsOrderAndValues) {
   std::vector<std::string> keys, values;
   for (int i = 0; i < 3000; ++i) {
     keys.push_back(std::to_string(i * 7919 % 100003));
-    values.push_back("value of room " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 50), 'x'));
+    values.push_back("value of room " + std::to_string(i) +
+                     std::string(static_cast<std::size_t>(i % 50), 'x'));
     ASSERT_EQ(table.Store(keys.back(), values.back()), static_cast<std::size_t>(i));
     // Check across every growth of the index, not only at the end.
     if ((i & (i + 1)) == 0) ExpectHolds(table, keys, values);
@@ -147,7 +148,9 @@ TEST(RoomTableTest, KeysThatDifferOnlySlightlyStayApart) {
       std::string(1, '\0'),
       std::string(2, '\0'),
       std::string("1\0", 2),
-      std::string("\0" "1", 2),
+      std::string("\0"
+                  "1",
+                  2),
       "1",
       "01",
       "001",

@@ -16,10 +16,9 @@ using test_support::RecordingView;
 const std::vector<std::string>& kSpace = test_support::kSpaceMap;
 
 std::vector<std::string> Map(const std::string& title, const std::vector<std::string>& extra = {}) {
-  std::vector<std::string> lines = {"<?xml ?>",
-                                    "<kestrane-map title='" + title +
-                                        "' from='1' to='Sol.Sol Space.42'>",
-                                    "<location num='1'>", "<name>Pad</name>", "</location>"};
+  std::vector<std::string> lines = {
+      "<?xml ?>", "<kestrane-map title='" + title + "' from='1' to='Sol.Sol Space.42'>",
+      "<location num='1'>", "<name>Pad</name>", "</location>"};
   lines.insert(lines.end(), extra.begin(), extra.end());
   lines.push_back("</kestrane-map>");
   return lines;
@@ -43,10 +42,11 @@ TEST(TestRunTest, EachFileFramedByBannerAndClosingInPurpleFindingsInTheirColours
   Checker checker(view, CheckerEnvironment{});
   checker.LocationFileName = {"a.loc", "b.loc", "space.loc"};
   // a.loc: a one-way north exit (warning) and a stray end tag (error).
-  checker.LocationFile = {MapText({"<?xml ?>", "<kestrane-map title='' from='1' to='Sol.Sol Space.42'>",
-                                   "</location>", "<location num='1'>", "<name>Pad</name>",
-                                   "<exits n='1'/>", "</location>", "</kestrane-map>"}),
-                          MapText(Map("Bee")), MapText(kSpace)};
+  checker.LocationFile = {
+      MapText({"<?xml ?>", "<kestrane-map title='' from='1' to='Sol.Sol Space.42'>", "</location>",
+               "<location num='1'>", "<name>Pad</name>", "<exits n='1'/>", "</location>",
+               "</kestrane-map>"}),
+      MapText(Map("Bee")), MapText(kSpace)};
   checker.loaded = true;
   checker.TestCommand();
   const std::vector<ColourRun> expected = {
@@ -79,9 +79,9 @@ TEST(TestRunTest, WarningsAloneKeepTheCleanVerdictAndRunsAppend) {
   RecordingView view;
   Checker checker(view, CheckerEnvironment{});
   checker.LocationFileName = {"a.loc", "space.loc"};
-  checker.LocationFile = {
-      MapText(Map("Abc", {"<location num='2'>", "<name>Two</name>", "<exits s='1'/>", "</location>"})),
-      MapText(kSpace)};
+  checker.LocationFile = {MapText(Map("Abc", {"<location num='2'>", "<name>Two</name>",
+                                              "<exits s='1'/>", "</location>"})),
+                          MapText(kSpace)};
   checker.loaded = true;
   checker.TestCommand();
   const std::string first = view.text;
@@ -119,7 +119,8 @@ TEST(TestRunTest, ClearDisplayEmptiesOnlyTheReport) {
   EXPECT_TRUE(checker.loaded);
   EXPECT_EQ(checker.LocationFile.size(), 1u);
   checker.TestCommand();
-  EXPECT_EQ(view.text, " Testing Sol Space\n Testing completed\n\n      No errors in these files\n");
+  EXPECT_EQ(view.text,
+            " Testing Sol Space\n Testing completed\n\n      No errors in these files\n");
 }
 
 }  // namespace

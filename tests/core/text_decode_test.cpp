@@ -16,12 +16,12 @@ TEST(TextDecodeTest, InvalidUtf8IsReadAsLatin1ByteForByte) {
   // Each input is not UTF-8 as a whole, so every byte becomes one character;
   // a byte-order mark's bytes then stay, as three characters.
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},                      // Latin-1 é
-      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                         // overlong '/'
-      {"\xE0\x80\xAF", "\xC3\xA0\xC2\x80\xC2\xAF"},            // overlong, three bytes
-      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},            // surrogate
+      {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},                        // Latin-1 é
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                          // overlong '/'
+      {"\xE0\x80\xAF", "\xC3\xA0\xC2\x80\xC2\xAF"},              // overlong, three bytes
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},              // surrogate
       {"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},  // past U+10FFFF
-      {"a\xC3", "a\xC3\x83"},                                   // truncated
+      {"a\xC3", "a\xC3\x83"},                                    // truncated
       {"\xEF\xBB\xBF\xFF", "\xC3\xAF\xC2\xBB\xC2\xBF\xC3\xBF"},  // mark, then a bad byte
   };
   for (const auto& [bytes, text] : cases) {

@@ -15,8 +15,12 @@ TEST(HtmlTextTest, EscapesMarkupControlsAndBytesThatAreNotUtf8) {
       {"plain text", "plain text"},
       {"<b>&amp;\"'", "&lt;b&gt;&amp;amp;&quot;&#39;"},
       {"a\rb\nc\td", "a\nb\nc\td"},
-      {std::string("nul\0bell\x07" "del\x7F", 13),
-       "nul\xEF\xBF\xBD" "bell\xEF\xBF\xBD" "del\xEF\xBF\xBD"},
+      {std::string("nul\0bell\x07"
+                   "del\x7F",
+                   13),
+       "nul\xEF\xBF\xBD"
+       "bell\xEF\xBF\xBD"
+       "del\xEF\xBF\xBD"},
       {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x97\xBA", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x97\xBA"},
       {"c1 \xC2\x85", "c1 \xEF\xBF\xBD"},
       {"latin \xE9t\xE9", "latin \xEF\xBF\xBDt\xEF\xBF\xBD"},

@@ -99,9 +99,8 @@ TEST(LayoutTest, EachCompassDirectionPutsTheNeighbourThatWay) {
 
 TEST(LayoutTest, RoomsReachedOnlyByUpOrInGoOnTheirOwnLevelBesideTheFirst) {
   // 0 -e- 1 on the first level; 1 up to 2; 2 -n- 3; 0 in to 4 (no compass exit).
-  const std::vector<LayoutExit> exits = {
-      {0, kEast, 1}, {1, kWest, 0}, {1, kUp, 2}, {2, kDown, 1},
-      {2, kNorth, 3}, {3, kSouth, 2}, {0, kIn, 4}};
+  const std::vector<LayoutExit> exits = {{0, kEast, 1},  {1, kWest, 0},  {1, kUp, 2}, {2, kDown, 1},
+                                         {2, kNorth, 3}, {3, kSouth, 2}, {0, kIn, 4}};
   const MapLayout layout = LayOutMap(5, exits, 0);
   ASSERT_EQ(layout.panels.size(), 3u);
   EXPECT_EQ(layout.panels[0].label, "Level 1");
@@ -122,10 +121,9 @@ TEST(LayoutTest, RoomsReachedOnlyByUpOrInGoOnTheirOwnLevelBesideTheFirst) {
 TEST(LayoutTest, ContradictionKeepsTheMajorityStraightAndRoutesTheBentExit) {
   // A square 0 1 / 2 3 linked both ways, and a bent exit: 3's north leads
   // to 0, which stands north-west of it.
-  const std::vector<LayoutExit> exits = {
-      {0, kEast, 1}, {1, kWest, 0}, {0, kSouth, 2}, {2, kNorth, 0},
-      {1, kSouth, 3}, {3, kNorth, 1}, {2, kEast, 3}, {3, kWest, 2},
-      {3, kNorth, 0}};
+  const std::vector<LayoutExit> exits = {{0, kEast, 1},  {1, kWest, 0},  {0, kSouth, 2},
+                                         {2, kNorth, 0}, {1, kSouth, 3}, {3, kNorth, 1},
+                                         {2, kEast, 3},  {3, kWest, 2},  {3, kNorth, 0}};
   const MapLayout layout = LayOutMap(4, exits, 0);
   for (std::size_t i = 0; i + 1 < exits.size(); ++i) {
     EXPECT_TRUE(layout.straight[i]) << "exit " << i;
@@ -189,8 +187,8 @@ TEST(LayoutTest, GeneratedCavesKeepTheirShape) {
     exitsMeasured += here;
     pointingTheirWay += good;
   }
-  const double fidelity = 100.0 * static_cast<double>(pointingTheirWay) /
-                          static_cast<double>(exitsMeasured);
+  const double fidelity =
+      100.0 * static_cast<double>(pointingTheirWay) / static_cast<double>(exitsMeasured);
   RecordProperty("fidelity_percent", std::to_string(fidelity));
   std::printf("layout fidelity: %zu of %zu exits point their way (%.2f%%)\n", pointingTheirWay,
               exitsMeasured, fidelity);

@@ -52,8 +52,9 @@ class PlaceView final : public CheckerView {
   std::vector<Placed> placed;
 };
 
-const std::string kSpace = "<?xml ?>\r<kestrane-map title='Sol Space'>\r<location num='42'>\r"
-                           "<name>High Orbit</name>\r</location>\r</kestrane-map>\r";
+const std::string kSpace =
+    "<?xml ?>\r<kestrane-map title='Sol Space'>\r<location num='42'>\r"
+    "<name>High Orbit</name>\r</location>\r</kestrane-map>\r";
 
 std::string Lines(const std::vector<std::string>& lines, const std::string& end = "\r") {
   std::string text;
@@ -82,8 +83,7 @@ std::string Map(const std::string& header, const std::vector<std::string>& body)
 }
 
 const std::string kGoodHeader = "<kestrane-map title='Mire' from='1' to='Sol.Sol Space.42'>";
-const std::vector<std::string> kRoom1 = {"<location num='1'>", "<name>Jetty</name>",
-                                         "</location>"};
+const std::vector<std::string> kRoom1 = {"<location num='1'>", "<name>Jetty</name>", "</location>"};
 
 struct Case {
   std::string what;
@@ -93,8 +93,9 @@ struct Case {
 };
 
 std::vector<Case> Cases() {
-  std::vector<std::string> stray = {"  </location>  ", "\t</name>", "</desc>", "<exits n='1'/>",
-                                    "<events enter='x'/>", "enter='x' n='1'", " stray words "};
+  std::vector<std::string> stray = {"  </location>  ", "\t</name>",           "</desc>",
+                                    "<exits n='1'/>",  "<events enter='x'/>", "enter='x' n='1'",
+                                    " stray words "};
   stray.insert(stray.end(), kRoom1.begin(), kRoom1.end());
   return {
       {"element structure: the trimmed line, or the stray attribute",
@@ -135,8 +136,8 @@ std::vector<Case> Cases() {
       {"a missing orbit: the header line",
        "mire.loc",
        Map("<kestrane-map title='Mire' from='1'>", kRoom1),
-       {{"ZV302", 2, "<kestrane-map title='Mire' from='1'>"}, {"ZV308", 2,
-        "<kestrane-map title='Mire' from='1'>"}}},
+       {{"ZV302", 2, "<kestrane-map title='Mire' from='1'>"},
+        {"ZV308", 2, "<kestrane-map title='Mire' from='1'>"}}},
       {"an empty launch value: that attribute",
        "mire.loc",
        Map("<kestrane-map title='Mire' from='' to='Sol.Sol Space.42'>", kRoom1),
@@ -156,8 +157,8 @@ std::vector<Case> Cases() {
       {"exit rules: the first attribute with the key, in the exits line filed",
        "mire.loc",
        Map(kGoodHeader, {"<location num='1'>", "<name>Jetty</name>", "<exits n='9'/>",
-                         "<exits  s='2' e='8' e='1' s='3'/>", "</location>",
-                         "<location num='2'>", "<name>Path</name>", "</location>"}),
+                         "<exits  s='2' e='8' e='1' s='3'/>", "</location>", "<location num='2'>",
+                         "<name>Path</name>", "</location>"}),
        {{"ZV401", 6, "e='8'"}, {"ZV501", 6, "s='2'"}}},
   };
 }

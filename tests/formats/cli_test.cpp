@@ -2,12 +2,12 @@
 // status, colour and the man page.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "support/process.h"
@@ -68,34 +68,35 @@ TEST_F(FormatsOnWorld, JsonParsesBackToEveryFinding) {
   const ProcessResult parsed = test_support::Run(ZELVOR_PYTHON3, {ZELVOR_JSON_FLATTEN}, {}, r.out);
   ASSERT_EQ(parsed.status, 0) << parsed.err << r.out;
   EXPECT_EQ(parsed.out,
-            "folder \"maps/\" \"" + root.path() + "maps/\" errors\n"
-            "file \"mire.loc\" \"maps/mire.loc\" \"Mire\"\n"
-            "finding error 3 null \"Name end found outside a location\""
-            " ZV102 name-end-outside-location 3:1-3:8\n"
-            "finding error 14 null \"Text data found outside of a location\""
-            " ZV108 text-outside-location 14:1-14:11\n"
-            "finding error 15 null \"Event found outside of a location\""
-            " ZV105 events-element-outside-location 15:1-15:20\n"
-            "finding error 16 null \"Event found outside a location\""
-            " ZV106 event-attribute-outside-location 16:7-16:17\n"
-            "finding error 16 null \"Exit found outside a location\""
-            " ZV107 exit-attribute-outside-location 16:1-16:6\n"
-            "finding error 2 null \" Launch location does not exist!\""
-            " ZV304 launch-not-found 2:28-2:36\n"
-            "finding error 7 \"1\" \"Location 1 has an 'east' link to a non-existent location\""
-            " ZV401 dangling-exit 7:14-7:19\n"
-            "finding warning 12 \"2\" \"Location 2 'west' link is one way only\""
-            " ZV501 one-way-exit 12:14-12:19\n"
-            "file \"short.loc\" \"maps/short.loc\" \"ab\"\n"
-            "finding error 4 null \"Exit found outside of a location\""
-            " ZV104 exits-element-outside-location 4:1-4:16\n"
-            "finding error 2 null \" Map title must have 3 or more characters\""
-            " ZV203 short-title 2:22-2:24\n"
-            "finding error 2 null \"Orbit location cannot be found!\""
-            " ZV309 orbit-location-not-found 2:35-2:55\n"
-            "finding warning 4 \"\" \"Location  'up' link is one way only\""
-            " ZV501 one-way-exit 4:8-4:14\n"
-            "file \"space.loc\" \"maps/space.loc\" \"Sol Space\"\n");
+            "folder \"maps/\" \"" + root.path() +
+                "maps/\" errors\n"
+                "file \"mire.loc\" \"maps/mire.loc\" \"Mire\"\n"
+                "finding error 3 null \"Name end found outside a location\""
+                " ZV102 name-end-outside-location 3:1-3:8\n"
+                "finding error 14 null \"Text data found outside of a location\""
+                " ZV108 text-outside-location 14:1-14:11\n"
+                "finding error 15 null \"Event found outside of a location\""
+                " ZV105 events-element-outside-location 15:1-15:20\n"
+                "finding error 16 null \"Event found outside a location\""
+                " ZV106 event-attribute-outside-location 16:7-16:17\n"
+                "finding error 16 null \"Exit found outside a location\""
+                " ZV107 exit-attribute-outside-location 16:1-16:6\n"
+                "finding error 2 null \" Launch location does not exist!\""
+                " ZV304 launch-not-found 2:28-2:36\n"
+                "finding error 7 \"1\" \"Location 1 has an 'east' link to a non-existent location\""
+                " ZV401 dangling-exit 7:14-7:19\n"
+                "finding warning 12 \"2\" \"Location 2 'west' link is one way only\""
+                " ZV501 one-way-exit 12:14-12:19\n"
+                "file \"short.loc\" \"maps/short.loc\" \"ab\"\n"
+                "finding error 4 null \"Exit found outside of a location\""
+                " ZV104 exits-element-outside-location 4:1-4:16\n"
+                "finding error 2 null \" Map title must have 3 or more characters\""
+                " ZV203 short-title 2:22-2:24\n"
+                "finding error 2 null \"Orbit location cannot be found!\""
+                " ZV309 orbit-location-not-found 2:35-2:55\n"
+                "finding warning 4 \"\" \"Location  'up' link is one way only\""
+                " ZV501 one-way-exit 4:8-4:14\n"
+                "file \"space.loc\" \"maps/space.loc\" \"Sol Space\"\n");
 }
 
 TEST_F(FormatsOnWorld, GithubAnnotations) {
@@ -137,7 +138,8 @@ TEST_F(FormatsOnWorld, SeveralFolders) {
   EXPECT_EQ(gcc.status, 2);
 
   const ProcessResult json = Check({"--format=json", "clean", "maps"}, root.path());
-  const ProcessResult parsed = test_support::Run(ZELVOR_PYTHON3, {ZELVOR_JSON_FLATTEN}, {}, json.out);
+  const ProcessResult parsed =
+      test_support::Run(ZELVOR_PYTHON3, {ZELVOR_JSON_FLATTEN}, {}, json.out);
   ASSERT_EQ(parsed.status, 0) << parsed.err;
   EXPECT_EQ(parsed.out.rfind("folder \"clean\" \"" + root.path() +
                                  "clean/\" clean\nfile \"space.loc\" \"clean/space.loc\" "
@@ -162,9 +164,8 @@ TEST(ExitStatus, ByFindingsStrictAndFormat) {
     int status;
   };
   const std::vector<Case> cases = {
-      {"clean", false, 0},  {"clean", true, 0},  {"warned", false, 0},
-      {"warned", true, 1},  {"faulty", false, 1}, {"faulty", true, 1},
-      {"missing", false, 2}, {"missing", true, 2},
+      {"clean", false, 0},  {"clean", true, 0},  {"warned", false, 0},  {"warned", true, 1},
+      {"faulty", false, 1}, {"faulty", true, 1}, {"missing", false, 2}, {"missing", true, 2},
   };
   for (const std::string format : {"report", "gcc", "json", "github", "sarif"}) {
     for (const Case& c : cases) {
@@ -178,8 +179,8 @@ TEST(ExitStatus, ByFindingsStrictAndFormat) {
   EXPECT_EQ(Check({"--strict", "clean", "warned"}, root.path()).status, 1);
   EXPECT_EQ(Check({"clean", "warned"}, root.path()).status, 0);
   // Usage errors.
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--format=xml", "clean"}, {"--format"}, {"--strict"}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--format=xml", "clean"}, {"--format"}, {"--strict"}}) {
     const ProcessResult r = Check(args, root.path());
     EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
     EXPECT_EQ(r.out, "");
@@ -230,7 +231,8 @@ TEST(Colour, FlagsAndEnvironmentPerFormat) {
     args.push_back("w");
     const ProcessResult r = Check(args, root.path(), c.env);
     EXPECT_EQ(r.out.find("\x1b[") != std::string::npos, c.coloured)
-        << c.format << " " << ::testing::PrintToString(c.flags) << "\n" << r.out;
+        << c.format << " " << ::testing::PrintToString(c.flags) << "\n"
+        << r.out;
   }
 }
 
@@ -251,9 +253,8 @@ TEST(ManPage, DescribesEveryOption) {
   for (const std::string& name : options) {
     EXPECT_NE(page.find("\\-\\-" + name), std::string::npos) << "--" << name;
   }
-  for (const std::string word :
-       {"report", "gcc", "json", "github", "sarif", "NO_COLOR", "FORCE_COLOR", "TERM",
-        "fileformats"}) {
+  for (const std::string word : {"report", "gcc", "json", "github", "sarif", "NO_COLOR",
+                                 "FORCE_COLOR", "TERM", "fileformats"}) {
     EXPECT_NE(page.find(word), std::string::npos) << word;
   }
 }

@@ -56,7 +56,8 @@ std::vector<test_support::ColourRun> WindowReport(const std::string& folder) {
 }
 
 std::string Report(const std::string& folder) {
-  return test_support::Run(test_support::ZelvorCheckPath(), {"--color=always", "."}, {}, {}, folder).out;
+  return test_support::Run(test_support::ZelvorCheckPath(), {"--color=always", "."}, {}, {}, folder)
+      .out;
 }
 
 class ExampleWorld : public ::testing::TestWithParam<std::string> {};
@@ -94,15 +95,15 @@ class SuppressedInFormats : public ::testing::Test {
  protected:
   SuppressedInFormats() {
     world.Write("space.loc", test_support::MapText({"<?xml ?>", "<kestrane-map title='Sol Space'>",
-                                               "<location num='42'>", "<name>Orbit</name>",
-                                               "</location>", "</kestrane-map>"}));
+                                                    "<location num='42'>", "<name>Orbit</name>",
+                                                    "</location>", "</kestrane-map>"}));
     world.Write(
         "a.loc",
-        test_support::MapText({"<?xml ?>", "<kestrane-map title='Abc' from='1' to='Sol.Sol Space.42'>",
-                          "<location num='1'>", "<name>Pad</name>",
-                          "<!-- zelvor-disable one-way-exit -->", "<exits n='2'/>", "</location>",
-                          "<location num='2'>", "<name>Hut</name>", "<exits nrth='1'/>",
-                          "</location>", "</kestrane-map>"}));
+        test_support::MapText(
+            {"<?xml ?>", "<kestrane-map title='Abc' from='1' to='Sol.Sol Space.42'>",
+             "<location num='1'>", "<name>Pad</name>", "<!-- zelvor-disable one-way-exit -->",
+             "<exits n='2'/>", "</location>", "<location num='2'>", "<name>Hut</name>",
+             "<exits nrth='1'/>", "</location>", "</kestrane-map>"}));
   }
   ProcessResult Run(const std::vector<std::string>& args) {
     return test_support::Run(test_support::ZelvorCheckPath(), args, {}, {}, world.path());

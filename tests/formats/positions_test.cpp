@@ -15,11 +15,11 @@
 namespace zelvor {
 namespace {
 
-using test_support::MapText;
-using test_support::TempWorld;
 using test_support::kMire;
 using test_support::kShort;
 using test_support::kSpaceMap;
+using test_support::MapText;
+using test_support::TempWorld;
 
 struct Place {
   std::string file;
@@ -108,8 +108,8 @@ TEST_P(PositionsByLineEnd, EveryKindOfFindingStandsOnItsLine) {
   // Each finding is the report's finding line, word for word and in order.
   std::string findingLines;
   for (const Place& p : view.places) {
-    findingLines += (p.severity == Severity::kError ? "      Error - " : "      Warning - ") +
-                    p.message + "\n";
+    findingLines +=
+        (p.severity == Severity::kError ? "      Error - " : "      Warning - ") + p.message + "\n";
   }
   std::string reportFindingLines;
   std::size_t start = 0;

@@ -103,8 +103,7 @@ bool Matches(std::string_view message, std::string_view documented) {
 std::vector<std::pair<std::string, std::string>> World(const std::string& example) {
   const std::size_t title = example.find("title='");
   const std::size_t end = example.find('\'', title + 7);
-  if (title != std::string::npos && end >= 5 + title + 7 &&
-      example.substr(end - 4, 4) == "pace") {
+  if (title != std::string::npos && end >= 5 + title + 7 && example.substr(end - 4, 4) == "pace") {
     return {{"space.loc", example}};
   }
   return {{"bogmire.loc", example},
@@ -123,10 +122,9 @@ TEST(RulesDocs, OneSectionPerRuleInTableOrder) {
     EXPECT_EQ(section.id, rule.id);
     EXPECT_EQ(section.name, rule.name);
     EXPECT_EQ(section.severity, rule.severity == Severity::kError ? "error" : "warning");
-    EXPECT_EQ(section.text.rfind("## " + std::string(rule.id) + " " + std::string(rule.name) +
-                                     "\n",
-                                 0),
-              0u);
+    EXPECT_EQ(
+        section.text.rfind("## " + std::string(rule.id) + " " + std::string(rule.name) + "\n", 0),
+        0u);
     EXPECT_FALSE(section.description.empty());
     EXPECT_FALSE(Example(section.text, "Faulty:").empty());
     EXPECT_FALSE(Example(section.text, "Fixed:").empty());
@@ -140,8 +138,7 @@ TEST(RulesDocs, ExamplesShowTheFaultAndTheFix) {
   for (const RuleInfo& rule : AllRules()) {
     const RuleSection section = RuleDocumentation(rule.rule);
     SCOPED_TRACE(std::string(rule.id));
-    const std::vector<Reported> faulty =
-        Check(World(Example(section.text, "Faulty:")), rule.rule);
+    const std::vector<Reported> faulty = Check(World(Example(section.text, "Faulty:")), rule.rule);
     bool shown = false;
     for (const Reported& r : faulty) {
       if (r.rule != rule.rule) continue;
@@ -210,7 +207,8 @@ TEST(RulesDocs, ExplainPrintsTheSection) {
          {std::vector<std::string>{"--explain", std::string(rule.id)},
           std::vector<std::string>{"--explain=" + lower},
           std::vector<std::string>{"--explain=" + std::string(rule.name)}}) {
-      const test_support::ProcessResult r = test_support::Run(test_support::ZelvorCheckPath(), args);
+      const test_support::ProcessResult r =
+          test_support::Run(test_support::ZelvorCheckPath(), args);
       EXPECT_EQ(r.status, 0) << args.back();
       EXPECT_EQ(r.out, section) << args.back();
       EXPECT_EQ(r.err, "");
@@ -238,7 +236,8 @@ TEST(RulesDocs, ExplainRefusesUnknownRules) {
        "Try 'zelvor-check --help' for more information.\n"},
   };
   for (const Case& c : cases) {
-    const test_support::ProcessResult r = test_support::Run(test_support::ZelvorCheckPath(), c.args);
+    const test_support::ProcessResult r =
+        test_support::Run(test_support::ZelvorCheckPath(), c.args);
     EXPECT_EQ(r.status, 2) << c.args.back();
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);

@@ -135,8 +135,8 @@ TEST(Watch, EachChangeGivesOneReportAndSigintEndsIt) {
   // The folder as named to the watcher, without a trailing "/".
   const std::string named = folder.path().substr(0, folder.path().size() - 1);
   const std::string head = " Working Directory is " + named + "/\n\n";
-  const std::string clean = head + " Testing Sol Space\n Testing completed\n\n" +
-                            "      No errors in these files\n";
+  const std::string clean =
+      head + " Testing Sol Space\n Testing completed\n\n" + "      No errors in these files\n";
   const std::string separator = "===== " + named + " changed, checked again =====\n";
 
   Watcher watcher(named);
@@ -155,8 +155,7 @@ TEST(Watch, EachChangeGivesOneReportAndSigintEndsIt) {
   ASSERT_TRUE(watcher.ReadUntil("----- Files have errors -----\n\n")) << watcher.output;
   // Written beside it and renamed over it, as editors save.
   folder.Write("edit.tmp", space);
-  ASSERT_EQ(std::rename((folder / "edit.tmp").c_str(), (folder / "space.loc").c_str()),
-            0);
+  ASSERT_EQ(std::rename((folder / "edit.tmp").c_str(), (folder / "space.loc").c_str()), 0);
   ASSERT_TRUE(watcher.ReadUntil("No errors in these files\n")) << watcher.output;
   // A new location file, in another letter case.
   folder.Write("Mire.LOC", MapText(test_support::kShort, "\r"));

@@ -125,7 +125,10 @@ TEST(Writers, GithubEscapesEveryControlCharacter) {
   EXPECT_EQ(GithubEscape("a\rb\x1b[2J\tc%d:e,f", true), "a%0Db\\x1B[2J\\x09c%25d%3Ae%2Cf");
   EXPECT_EQ(GithubEscape("a\rb\x1b[2J\tc%d:e,f", false), "a%0Db\\x1B[2J\\x09c%25d:e,f");
   // C1 controls, as UTF-8 or as a lone byte.
-  EXPECT_EQ(GithubEscape("a\xC2\x9B" "b\x9B", false), "a\\xC2\\x9Bb\\x9B");
+  EXPECT_EQ(GithubEscape("a\xC2\x9B"
+                         "b\x9B",
+                         false),
+            "a\\xC2\\x9Bb\\x9B");
 }
 
 TEST(Writers, FilePathsAndUris) {
@@ -207,17 +210,32 @@ TEST(Options, FormatStrictWatchAndExplain) {
       {{"w", "--format=github", "--strict", "--watch"}, OutputFormat::kGithub, true, true, ""},
       {{"--format=sarif", "a", "b"}, OutputFormat::kSarif, false, false, ""},
       {{"--format=report", "--format=gcc", "w"}, OutputFormat::kGcc, false, false, ""},
-      {{"--format=xml", "w"}, OutputFormat::kReport, false, false,
+      {{"--format=xml", "w"},
+       OutputFormat::kReport,
+       false,
+       false,
        "invalid value 'xml' for '--format': use report, gcc, json, github, sarif or html"},
-      {{"w", "--format"}, OutputFormat::kReport, false, false,
+      {{"w", "--format"},
+       OutputFormat::kReport,
+       false,
+       false,
        "option '--format' needs a value: report, gcc, json, github, sarif or html"},
-      {{"--formats=gcc", "w"}, OutputFormat::kReport, false, false,
+      {{"--formats=gcc", "w"},
+       OutputFormat::kReport,
+       false,
+       false,
        "unknown option '--formats=gcc'"},
       {{"--", "--watch"}, OutputFormat::kReport, false, false, ""},
-      {{"--explain"}, OutputFormat::kReport, false, false,
+      {{"--explain"},
+       OutputFormat::kReport,
+       false,
+       false,
        "option '--explain' needs a value: a rule id or name"},
       {{"--format=html", "--strict", "w"}, OutputFormat::kHtml, true, false, ""},
-      {{"--watch", "--format=html", "w"}, OutputFormat::kHtml, false, true,
+      {{"--watch", "--format=html", "w"},
+       OutputFormat::kHtml,
+       false,
+       true,
        "--watch cannot write html"},
       {{"--explain", "ZV101"}, OutputFormat::kReport, false, false, ""},
       {{"--explain=zv101"}, OutputFormat::kReport, false, false, ""},

@@ -76,9 +76,9 @@ Json LspClient::Request(const std::string& method, Json params) {
 }
 
 Json LspClient::Initialize(Json capabilities) {
-  Json result = Request("initialize", {{"processId", nullptr},
-                                       {"rootUri", nullptr},
-                                       {"capabilities", std::move(capabilities)}});
+  Json result = Request(
+      "initialize",
+      {{"processId", nullptr}, {"rootUri", nullptr}, {"capabilities", std::move(capabilities)}});
   Notify("initialized", Json::object());
   return result;
 }

@@ -43,28 +43,32 @@ std::multiset<ShownFinding> CheckerFindings(const std::string& checkBinary,
 }
 
 const std::vector<std::string> kPellmoor = {
-    "<?xml ?>",                                                       // 0
+    "<?xml ?>",                                                        // 0
     "<kestrane-map title='Pellmoor' from='1' to='Sol.Sol Space.42'>",  // 1
-    "<location num='1'>",                                             // 2
-    "<name>Landing Pad</name>",                                       // 3
-    "<desc>A square of scorched stone.</desc>",                       // 4
-    "<exits n='2' e='9'/>",                                           // 5
-    "</location>",                                                    // 6
-    "<location num='2'>",                                             // 7
-    "<name>North Gate</name>",                                        // 8
-    "<desc>The gate stands open.</desc>",                             // 9
-    "<exits s='1' n='3'/>",                                           // 10
-    "</location>",                                                    // 11
-    "<location num='3'>",                                             // 12
-    "<name>Watch Tower</name>",                                       // 13
-    "<desc>Wind howls.</desc>",                                       // 14
-    "</location>",                                                    // 15
-    "</kestrane-map>",                                                // 16
+    "<location num='1'>",                                              // 2
+    "<name>Landing Pad</name>",                                        // 3
+    "<desc>A square of scorched stone.</desc>",                        // 4
+    "<exits n='2' e='9'/>",                                            // 5
+    "</location>",                                                     // 6
+    "<location num='2'>",                                              // 7
+    "<name>North Gate</name>",                                         // 8
+    "<desc>The gate stands open.</desc>",                              // 9
+    "<exits s='1' n='3'/>",                                            // 10
+    "</location>",                                                     // 11
+    "<location num='3'>",                                              // 12
+    "<name>Watch Tower</name>",                                        // 13
+    "<desc>Wind howls.</desc>",                                        // 14
+    "</location>",                                                     // 15
+    "</kestrane-map>",                                                 // 16
 };
 
 const std::vector<std::string> kSolSpace = {
-    "<?xml ?>",  "<kestrane-map title='Sol Space'>", "<location num='42'>",
-    "<name>High Orbit</name>", "<desc>Stars on every side.</desc>", "</location>",
+    "<?xml ?>",
+    "<kestrane-map title='Sol Space'>",
+    "<location num='42'>",
+    "<name>High Orbit</name>",
+    "<desc>Stars on every side.</desc>",
+    "</location>",
     "</kestrane-map>",
 };
 

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
+#include "../formats/worlds.h"
 #include "lsp_client.h"
 #include "lsp_worlds.h"
 #include "support/temp_world.h"
-#include "../formats/worlds.h"
 
 namespace zelvor::test_support {
 namespace {
@@ -100,8 +100,7 @@ TEST_F(LspServerTest, ShowsExactlyWhatTheCheckerReportsForEveryLineEnd) {
     LspClient editor(ZELVOR_LSP_BINARY);
     editor.Initialize();
     // Only one file is open; every map of its folder gets its diagnostics.
-    editor.Notify("textDocument/didOpen",
-                  OpenParams(folder / "mire.loc", JoinLines(kMire, c.end)));
+    editor.Notify("textDocument/didOpen", OpenParams(folder / "mire.loc", JoinLines(kMire, c.end)));
     ASSERT_TRUE(editor.WaitFor([&] { return editor.diagnostics().size() >= 4; }));
     std::multiset<ShownFinding> shown;
     for (const auto& [uri, diagnostics] : editor.diagnostics()) {
@@ -112,7 +111,8 @@ TEST_F(LspServerTest, ShowsExactlyWhatTheCheckerReportsForEveryLineEnd) {
                       d["severity"] == 1 ? "error" : "warning", d["message"].get<std::string>()});
       }
     }
-    const std::multiset<ShownFinding> reported = CheckerFindings(ZELVOR_CHECK_BINARY, folder.path());
+    const std::multiset<ShownFinding> reported =
+        CheckerFindings(ZELVOR_CHECK_BINARY, folder.path());
     EXPECT_FALSE(reported.empty());
     EXPECT_EQ(shown, reported);
   }
@@ -185,7 +185,8 @@ TEST_F(LspServerTest, ChecksAgainWhatAChangeCanAffect) {
   EXPECT_EQ(client.diagnostics().at(FileUri(world / "space.loc")),
             before.at(FileUri(world / "space.loc")));
   const Json& now = DiagnosticsOf("pellmoor.loc");
-  EXPECT_TRUE(std::none_of(now.begin(), now.end(), [](const Json& x) { return x["code"] == "ZV501"; }));
+  EXPECT_TRUE(
+      std::none_of(now.begin(), now.end(), [](const Json& x) { return x["code"] == "ZV501"; }));
   EXPECT_EQ(EditorFindings(client, world).size(), now.size() + DiagnosticsOf("space.loc").size());
 }
 
@@ -213,21 +214,24 @@ TEST_F(LspServerTest, FollowsExitsLaunchAndOrbitAcrossFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Json result =
-        client.Request("textDocument/definition", At(map, c.line, static_cast<int>(c.character)))["result"];
+    const Json result = client.Request("textDocument/definition",
+                                       At(map, c.line, static_cast<int>(c.character)))["result"];
     ASSERT_TRUE(result.is_object()) << result;
     EXPECT_EQ(result["uri"], FileUri(world / c.file));
     EXPECT_EQ(result["range"]["start"]["line"], c.targetLine);
   }
   // Nothing to follow on a name line, nor to a location that does not exist.
   EXPECT_TRUE(client.Request("textDocument/definition", At(map, 3, 3))["result"].is_null());
-  EXPECT_TRUE(client.Request("textDocument/definition",
-                             At(map, 5, static_cast<int>(kPellmoor[5].find("'9'") + 1)))["result"]
+  EXPECT_TRUE(client
+                  .Request("textDocument/definition",
+                           At(map, 5, static_cast<int>(kPellmoor[5].find("'9'") + 1)))["result"]
                   .is_null());
 
   const auto hover = [&](int line, std::size_t character) {
-    return client.Request("textDocument/hover", At(map, line, static_cast<int>(character)))
-        ["result"]["contents"]["value"].get<std::string>();
+    return client
+        .Request("textDocument/hover",
+                 At(map, line, static_cast<int>(character)))["result"]["contents"]["value"]
+        .get<std::string>();
   };
   const std::string onExit = hover(5, kPellmoor[5].find("'2'") + 1);
   EXPECT_NE(onExit.find("Location 2: North Gate"), std::string::npos) << onExit;
@@ -250,8 +254,8 @@ TEST_F(LspServerTest, FollowsExitsLaunchAndOrbitAcrossFiles) {
   for (const Json& r : references) lines.insert(r["range"]["start"]["line"].get<int>());
   EXPECT_EQ(lines, (std::set<int>{1, 10}));
 
-  const Json symbols =
-      client.Request("textDocument/documentSymbol", {{"textDocument", TextDocument(map)}})["result"];
+  const Json symbols = client.Request("textDocument/documentSymbol",
+                                      {{"textDocument", TextDocument(map)}})["result"];
   std::vector<std::string> names;
   for (const Json& s : symbols) names.push_back(s["name"]);
   EXPECT_EQ(names, (std::vector<std::string>{"1 Landing Pad", "2 North Gate", "3 Watch Tower"}));
@@ -277,8 +281,9 @@ TEST_F(LspServerTest, CompletesExitValuesAndUnusedDirections) {
   // Inside n='2' of location 1: the map's locations.
   EXPECT_EQ(labels(5, kPellmoor[5].find("'2'") + 1), (std::vector<std::string>{"1", "2", "3"}));
   // After the blank between the exits of location 2: all keys but s and n.
-  EXPECT_EQ(labels(10, kPellmoor[10].find(" n=") + 1),
-            (std::vector<std::string>{"ne", "e", "se", "sw", "w", "nw", "up", "down", "in", "out"}));
+  EXPECT_EQ(
+      labels(10, kPellmoor[10].find(" n=") + 1),
+      (std::vector<std::string>{"ne", "e", "se", "sw", "w", "nw", "up", "down", "in", "out"}));
   // Not in an exits line.
   EXPECT_TRUE(labels(3, 4).empty());
 }
@@ -297,11 +302,11 @@ TEST_F(LspServerTest, FixesOfAOneWayExitAreEditsThatClearTheWarning) {
   ASSERT_NE(oneWay, diagnostics.end());
   // The other end: location 3's start line, as it has no exits.
   EXPECT_EQ((*oneWay)["relatedInformation"][0]["location"]["range"]["start"]["line"], 12);
-  const Json actions = client.Request(
-      "textDocument/codeAction",
-      {{"textDocument", TextDocument(map)},
-       {"range", (*oneWay)["range"]},
-       {"context", {{"diagnostics", Json::array({*oneWay})}}}})["result"];
+  const Json actions =
+      client.Request("textDocument/codeAction",
+                     {{"textDocument", TextDocument(map)},
+                      {"range", (*oneWay)["range"]},
+                      {"context", {{"diagnostics", Json::array({*oneWay})}}}})["result"];
   ASSERT_EQ(actions.size(), 2u);
   EXPECT_EQ(actions[0]["title"], "Add the way back");
   EXPECT_EQ(actions[1]["title"], "Mark as deliberate");
@@ -331,8 +336,8 @@ TEST_F(LspServerTest, FixesOfAOneWayExitAreEditsThatClearTheWarning) {
                                            {"contentChanges", {{{"text", text}}}}});
   Settle();
   const Json& now = DiagnosticsOf("pellmoor.loc");
-  const auto warning = std::find_if(now.begin(), now.end(),
-                                    [](const Json& d) { return d["code"] == "ZV501"; });
+  const auto warning =
+      std::find_if(now.begin(), now.end(), [](const Json& d) { return d["code"] == "ZV501"; });
   ASSERT_NE(warning, now.end());
   const Json fix = client.Request("textDocument/codeAction",
                                   {{"textDocument", TextDocument(map)},
@@ -348,20 +353,19 @@ TEST_F(LspServerTest, PicksUpFilesChangedOnDisk) {
   for (const bool editorWatches : {false, true}) {
     SCOPED_TRACE(editorWatches ? "didChangeWatchedFiles" : "inotify");
     LspClient editor(ZELVOR_LSP_BINARY);
-    editor.Initialize(editorWatches ? Json{{"workspace",
-                                            {{"didChangeWatchedFiles",
-                                              {{"dynamicRegistration", true}}}}}}
-                                    : Json::object());
-    editor.Notify("textDocument/didOpen",
-                  OpenParams(world / "pellmoor.loc", JoinLines(kPellmoor)));
+    editor.Initialize(
+        editorWatches
+            ? Json{{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}}
+            : Json::object());
+    editor.Notify("textDocument/didOpen", OpenParams(world / "pellmoor.loc", JoinLines(kPellmoor)));
     const std::string added = world / (editorWatches ? "b.loc" : "a.loc");
     ASSERT_TRUE(editor.WaitFor([&] { return editor.diagnostics().size() >= 2; }));
     if (editorWatches) {
       // The server asks for the changes instead of watching itself.
       editor.Request("workspace/symbol", {{"query", ""}});
-      const bool asked = std::any_of(editor.others().begin(), editor.others().end(), [](const Json& m) {
-        return m.value("method", "") == "client/registerCapability";
-      });
+      const bool asked = std::any_of(
+          editor.others().begin(), editor.others().end(),
+          [](const Json& m) { return m.value("method", "") == "client/registerCapability"; });
       EXPECT_TRUE(asked);
     }
     // Another program writes a new map into the folder.
@@ -396,8 +400,8 @@ TEST_F(LspServerTest, BadInputIsAnsweredAndNeverStopsTheServer) {
       {"missing Content-Length", "Content-Type: x\r\n\r\n", -32700},
       {"Content-Length not a number", "Content-Length: many\r\n\r\n", -32700},
       {"not an object", lsp::FrameMessage("[1, 2]"), -32600},
-      {"unknown method",
-       lsp::FrameMessage(R"({"jsonrpc":"2.0","id":7,"method":"zelvor/unknown"})"), -32601},
+      {"unknown method", lsp::FrameMessage(R"({"jsonrpc":"2.0","id":7,"method":"zelvor/unknown"})"),
+       -32601},
       {"parameters of the wrong shape",
        lsp::FrameMessage(
            R"({"jsonrpc":"2.0","id":8,"method":"textDocument/didOpen","params":{"textDocument":3}})"),
@@ -420,9 +424,11 @@ TEST_F(LspServerTest, BadInputIsAnsweredAndNeverStopsTheServer) {
     }
   }
   // A file it does not know.
-  EXPECT_TRUE(client.Request("textDocument/definition", At("/nowhere/x.loc", 0, 0))["result"].is_null());
-  EXPECT_TRUE(client.Request("textDocument/documentSymbol",
-                             {{"textDocument", TextDocument("/nowhere/x.loc")}})["result"]
+  EXPECT_TRUE(
+      client.Request("textDocument/definition", At("/nowhere/x.loc", 0, 0))["result"].is_null());
+  EXPECT_TRUE(client
+                  .Request("textDocument/documentSymbol",
+                           {{"textDocument", TextDocument("/nowhere/x.loc")}})["result"]
                   .empty());
   // exit without shutdown ends with status 1.
   client.Notify("exit", nullptr);
@@ -463,23 +469,23 @@ TEST_F(LspServerTest, FollowsTheWorldsDirectivesSettingsAndUnreadableMaps) {
   world.Write("pellmoor.loc", JoinLines(marked));
   world.Write("space.loc", JoinLines(kSolSpace));
   world.Write("zelvor.toml", "[checks]\nenable = [\"unknown-exit-key\"]\n");
-  world.Write("tarn.loc", JoinLines({"<?xml ?>", "<kestrane-map title='Tarn' from='1' "
-                                     "to='Sol.Sol Space.42'>", "<location num='1'>",
-                                     "<name>Shore</name>", "<exits nrth='1'/>", "</location>",
-                                     "</kestrane-map>"}));
+  world.Write("tarn.loc", JoinLines({"<?xml ?>",
+                                     "<kestrane-map title='Tarn' from='1' "
+                                     "to='Sol.Sol Space.42'>",
+                                     "<location num='1'>", "<name>Shore</name>",
+                                     "<exits nrth='1'/>", "</location>", "</kestrane-map>"}));
   // Claims 2 GiB: never read, whoever runs the test.
   world.Write("huge.loc", "");
   ASSERT_EQ(::truncate((world / "huge.loc").c_str(), off_t{2} << 30), 0);
   client.Initialize();
-  client.Notify("textDocument/didOpen",
-                OpenParams(world / "pellmoor.loc", JoinLines(marked)));
+  client.Notify("textDocument/didOpen", OpenParams(world / "pellmoor.loc", JoinLines(marked)));
   WaitForWorld(3);
   Settle();
   EXPECT_FALSE(HasCode(DiagnosticsOf("pellmoor.loc"), "ZV501"));
   EXPECT_TRUE(HasCode(DiagnosticsOf("pellmoor.loc"), "ZV401"));
   EXPECT_TRUE(HasCode(DiagnosticsOf("tarn.loc"), "ZV601"));
-  const auto unreadable = std::find_if(
-      client.others().begin(), client.others().end(), [](const Json& m) {
+  const auto unreadable =
+      std::find_if(client.others().begin(), client.others().end(), [](const Json& m) {
         return m.value("method", "") == "window/showMessage" &&
                m["params"]["message"].get<std::string>().find("huge.loc") != std::string::npos;
       });

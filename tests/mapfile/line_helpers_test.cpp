@@ -26,8 +26,8 @@ TEST(LineHelpersTest, StrippedLineAndElementWord) {
 
 TEST(LineHelpersTest, ElementWordMatchesTheStrippedLinesFirstWord) {
   for (const std::string line :
-       {"<name>Deck</name>", "\n</location>\r", "   ", "", "<?xml?>", "<exits\tn='1'/>",
-        "exits\t", "< <>>a", "a<b", "\t<desc> x", "plain words", "<<x\t>", ">\v<kestrane-map"}) {
+       {"<name>Deck</name>", "\n</location>\r", "   ", "", "<?xml?>", "<exits\tn='1'/>", "exits\t",
+        "< <>>a", "a<b", "\t<desc> x", "plain words", "<<x\t>", ">\v<kestrane-map"}) {
     EXPECT_EQ(ElementWord(line), StrippedLine(line).Word()) << "[" << line << "]";
   }
 }
@@ -42,17 +42,16 @@ TEST(LineHelpersTest, GetTextFromElementFindsTheFirstMatchingKeyField) {
       {"n='2' s='7'", "s=", "7"},
       {"n='2' s='7'", "e=", ""},
       {"n='2' n='5'", "n=", "2"},
-      {"n='2' e='3'", " e=", ""},           // a key is never trimmed
-      {"n=", "n=", ""},                      // the key is the last field
-      {"x='n=' n='4'", "n=", " n="},         // a value that looks like a key
-      {"from = '1'", "from=", ""},           // blank before "="
-      {"from= '1'", "from=", "1"},           // blank after "="
-      {"n=' 2 '", "n=", " 2 "},              // the value keeps its blanks
-      {"n='2", "n=", "2"},                   // no closing apostrophe
+      {"n='2' e='3'", " e=", ""},     // a key is never trimmed
+      {"n=", "n=", ""},               // the key is the last field
+      {"x='n=' n='4'", "n=", " n="},  // a value that looks like a key
+      {"from = '1'", "from=", ""},    // blank before "="
+      {"from= '1'", "from=", "1"},    // blank after "="
+      {"n=' 2 '", "n=", " 2 "},       // the value keeps its blanks
+      {"n='2", "n=", "2"},            // no closing apostrophe
       {"n=''", "n=", ""},
       {"<kestrane-map title='Pellmoor' from='1' to='Sol.Sol Space.42'>", "from=", "1"},
-      {"<kestrane-map title='Pellmoor' from='1' to='Sol.Sol Space.42'>", "to=",
-       "Sol.Sol Space.42"},
+      {"<kestrane-map title='Pellmoor' from='1' to='Sol.Sol Space.42'>", "to=", "Sol.Sol Space.42"},
       {"<kestrane-map title='Pellmoor' from='1'>", "title=", ""},
       {"", "n=", ""},
   };

@@ -29,13 +29,12 @@ class ParserTest : public ::testing::Test {
 };
 
 TEST_F(ParserTest, WorkedExample) {
-  Parse("pellmoor.loc", {"<?xml ?>",
-                         "<kestrane-map title='Pellmoor' from='1' to='Sol.Sol Space.42'>",
-                         "<location num='1'>", "<name>Landing Pad</name>",
-                         "<desc>A square of scorched stone.</desc>", "<exits n='2'/>",
-                         "</location>", "<location num='2'>", "<name>North Gate</name>",
-                         "<desc>The gate stands open.</desc>", "<exits s='1'/>", "</location>",
-                         "</kestrane-map>"});
+  Parse(
+      "pellmoor.loc",
+      {"<?xml ?>", "<kestrane-map title='Pellmoor' from='1' to='Sol.Sol Space.42'>",
+       "<location num='1'>", "<name>Landing Pad</name>", "<desc>A square of scorched stone.</desc>",
+       "<exits n='2'/>", "</location>", "<location num='2'>", "<name>North Gate</name>",
+       "<desc>The gate stands open.</desc>", "<exits s='1'/>", "</location>", "</kestrane-map>"});
   EXPECT_EQ(checker.MapTitle, "Pellmoor");
   EXPECT_EQ(checker.LandingPad, "1");
   EXPECT_EQ(checker.Orbit, "Sol.Sol Space.42");
@@ -55,16 +54,28 @@ TEST_F(ParserTest, WorkedExample) {
 }
 
 TEST_F(ParserTest, NamesAndDescriptions) {
-  Parse("a.loc", {"<?xml ?>", "<kestrane-map title='A'>",
+  Parse("a.loc", {"<?xml ?>",
+                  "<kestrane-map title='A'>",
                   "<location num='1' flags='dark'>",
                   "<name>Landing",  // goes on in the next line
                   "Pad</name>",
-                  "<desc>One.</desc>", "<desc> Wide  hall</desc>",
-                  "<desc>Three", "lines", "</desc>", "</location>",
-                  "<location num='2'>", "<name></name>", "</location>",
-                  "<location num='3'>", "<name>Deck</name><desc>Hall</desc>", "</location>",
-                  "<location num='4'>", "<name>Deck/name>", "<desc>Hall</desc>",
-                  "name of the hall.</desc>", "</location>"});
+                  "<desc>One.</desc>",
+                  "<desc> Wide  hall</desc>",
+                  "<desc>Three",
+                  "lines",
+                  "</desc>",
+                  "</location>",
+                  "<location num='2'>",
+                  "<name></name>",
+                  "</location>",
+                  "<location num='3'>",
+                  "<name>Deck</name><desc>Hall</desc>",
+                  "</location>",
+                  "<location num='4'>",
+                  "<name>Deck/name>",
+                  "<desc>Hall</desc>",
+                  "name of the hall.</desc>",
+                  "</location>"});
   EXPECT_EQ(At(checker.RoomFlags, "1"), "dark");
   EXPECT_EQ(At(checker.RoomName, "1"), "xxx");
   EXPECT_EQ(At(checker.RoomDesc, "1"), "One.\r Wide  hall\rxxx");
@@ -88,22 +99,36 @@ TEST_F(ParserTest, WordScanWithoutAClosingWordTakesEveryWord) {
 }
 
 TEST_F(ParserTest, ExitsEventsAndWhereThingsAreFiled) {
-  Parse("a.loc", {"<?xml ?>", "<kestrane-map title='A'>",
-                  "<name>Before</name>",           // before any start line: empty key
+  Parse("a.loc", {"<?xml ?>",
+                  "<kestrane-map title='A'>",
+                  "<name>Before</name>",  // before any start line: empty key
                   "<exits n='9'/>",
-                  "<location num='1'>", "<exits n='2' s='7'/>", "<events enter='x' search='y'/>",
+                  "<location num='1'>",
+                  "<exits n='2' s='7'/>",
+                  "<events enter='x' search='y'/>",
                   "</location>",
-                  "<desc>Between</desc>",          // kept for the next block
-                  "<location num='2'>", "<exits n='2'>", "<desc>Own</desc>", "</location>",
-                  "<location num='3'>", "<exits/>", "<events />", "</location>",
-                  "<location num='4'>", "<exits />", "</location>",
-                  "<location num='2' flags='again'>", "<name>Second</name>", "</location>",
-                  "<location num='5'>", "<desc>Never filed</desc>"});
+                  "<desc>Between</desc>",  // kept for the next block
+                  "<location num='2'>",
+                  "<exits n='2'>",
+                  "<desc>Own</desc>",
+                  "</location>",
+                  "<location num='3'>",
+                  "<exits/>",
+                  "<events />",
+                  "</location>",
+                  "<location num='4'>",
+                  "<exits />",
+                  "</location>",
+                  "<location num='2' flags='again'>",
+                  "<name>Second</name>",
+                  "</location>",
+                  "<location num='5'>",
+                  "<desc>Never filed</desc>"});
   EXPECT_EQ(At(checker.RoomName, ""), "Before");
   EXPECT_EQ(At(checker.RoomExits, ""), "n='9'");
   EXPECT_EQ(At(checker.RoomExits, "1"), "n='2' s='7'");
   EXPECT_EQ(At(checker.RoomEvents, "1"), "enter='x' search='y'");
-  EXPECT_EQ(At(checker.RoomExits, "2"), "n='2");  // the closing apostrophe is cut
+  EXPECT_EQ(At(checker.RoomExits, "2"), "n='2");    // the closing apostrophe is cut
   EXPECT_EQ(At(checker.RoomExits, "3"), "<none>");  // "exits/" is no exits line
   EXPECT_EQ(At(checker.RoomEvents, "3"), "");
   EXPECT_EQ(At(checker.RoomExits, "4"), "");
@@ -116,8 +141,7 @@ TEST_F(ParserTest, ExitsEventsAndWhereThingsAreFiled) {
 
 TEST_F(ParserTest, DescriptionsBetweenBlocksGoToTheNextBlock) {
   Parse("a.loc", {"", "<kestrane-map title='A'>", "<location num='1'>", "</location>",
-                  "<desc>Between</desc>", "<location num='2'>", "<desc>Own</desc>",
-                  "</location>"});
+                  "<desc>Between</desc>", "<location num='2'>", "<desc>Own</desc>", "</location>"});
   EXPECT_EQ(At(checker.RoomDesc, "1"), "");
   EXPECT_EQ(At(checker.RoomDesc, "2"), "Between\rOwn");
 }
@@ -139,8 +163,9 @@ TEST_F(ParserTest, HeaderValuesAndTheSpaceMap) {
 
 TEST_F(ParserTest, FewerThanTwoLinesGiveEmptyHeaderAndNothingFiled) {
   checker.MapTitle = "stale";
-  ParseText("lf.loc", "<?xml ?>\n<kestrane-map title='T' from='1' to='a.b.c'>\n"
-                      "<location num='1'>\n<name>N</name>\n</location>\n");
+  ParseText("lf.loc",
+            "<?xml ?>\n<kestrane-map title='T' from='1' to='a.b.c'>\n"
+            "<location num='1'>\n<name>N</name>\n</location>\n");
   EXPECT_EQ(checker.MapTitle, "");
   EXPECT_EQ(checker.LandingPad, "");
   EXPECT_EQ(checker.Orbit, "");

@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Line feeds only: the whole file is one line, so it has no header.
         BadFile{"one 10 MB line", Repeat(WithLineFeeds(kHolloway), 10'000'000 / kHolloway.size()),
                 " Testing Untiltled\n"},
-        BadFile{"a 10 MB title", "<?xml ?>\r<kestrane-map title='" + std::string(10'000'000, 'T') +
-                                     "'>\r",
+        BadFile{"a 10 MB title",
+                "<?xml ?>\r<kestrane-map title='" + std::string(10'000'000, 'T') + "'>\r",
                 " Testing " + std::string(10'000'000, 'T') + "\n"},
         BadFile{"100,000 apostrophes on a line outside and inside a location",
                 "<?xml ?>\r<kestrane-map title='Quotes'>\r" + std::string(100'000, '\'') +

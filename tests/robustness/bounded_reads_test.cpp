@@ -113,11 +113,10 @@ TEST(UnreadableMaps, AreNamedOnStandardErrorWithExitTwo) {
            std::to_string(json.status) + "\n" + json.err;
   });
   ASSERT_TRUE(outcome.has_value());
-  const std::string problems = "zelvor-check: " + dir.path() + "a-locked.loc: cannot read: " +
-                               std::strerror(EACCES) + "\n" + "zelvor-check: " + dir.path() +
-                               "c-huge.loc: cannot read: " + std::strerror(EFBIG) + "\n" +
-                               "zelvor-check: " + dir.path() +
-                               "d\\x1B[2J.loc: cannot read: " + std::strerror(EFBIG) + "\n";
+  const std::string problems =
+      "zelvor-check: " + dir.path() + "a-locked.loc: cannot read: " + std::strerror(EACCES) + "\n" +
+      "zelvor-check: " + dir.path() + "c-huge.loc: cannot read: " + std::strerror(EFBIG) + "\n" +
+      "zelvor-check: " + dir.path() + "d\\x1B[2J.loc: cannot read: " + std::strerror(EFBIG) + "\n";
   EXPECT_EQ(*outcome, "b-open.loc|\n2\n" + problems + "\nsame report\n2\n" + problems);
 }
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/checker.h"
+#include "core/exit_targets.h"
 #include "core/text.h"
 #include "core/text_decode.h"
 #include "mapfile/line_helpers.h"
-#include "core/exit_targets.h"
 #include "support/null_view.h"
 
 namespace zelvor::test_support {
@@ -35,7 +35,7 @@ std::string_view ElementByFields(std::string_view text, std::string_view key) {
 
 TEST(FastPaths, GetTextFromElementMatchesTheFieldWalk) {
   std::mt19937 random(11);
-  const std::string_view keys[] = {"n=", "ne=", "e=", "down=", "n", "=", "",
+  const std::string_view keys[] = {"n=",  "ne=", "e=",  "down=",         "n", "=", "",
                                    " n=", "n= ", "'n=", "<location num="};
   for (int i = 0; i < 200'000; ++i) {
     const std::string text = RandomText(random, " \t\r'nedow=<locatin um", 24);
@@ -113,11 +113,12 @@ TEST(FastPaths, NamesAndDescriptionsAreTheWordsUpToTheClosingWord) {
   NullView view;
   Checker checker(view, CheckerEnvironment{});
   checker.LocationFileName = {"a.loc"};
-  const std::string_view words[] = {" ", " ", "a", "bc", "/name", "/desc", "</name>", "</desc>",
-                                    "/", "name", "desc", "<", ">", "\t"};
+  const std::string_view words[] = {" ",       " ", "a",    "bc",   "/name", "/desc", "</name>",
+                                    "</desc>", "/", "name", "desc", "<",     ">",     "\t"};
   for (int i = 0; i < 50'000; ++i) {
     std::string rest;
-    for (int n = static_cast<int>(random() % 10); n > 0; --n) rest += words[random() % std::size(words)];
+    for (int n = static_cast<int>(random() % 10); n > 0; --n)
+      rest += words[random() % std::size(words)];
     const std::string nameLine = "<name" + rest;
     const std::string descLine = "<desc" + rest;
     checker.LocationFile = {"<?xml ?>\r<kestrane-map title='T'>\r<location num='1'>\r" + nameLine +
@@ -153,8 +154,11 @@ bool ValidUtf8ByCodePoints(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto c = static_cast<unsigned char>(bytes[i]);
-    const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3
-                                                                   : (c >> 3) == 0x1E ? 4 : 0;
+    const std::size_t length = c < 0x80           ? 1
+                               : (c >> 5) == 0x6  ? 2
+                               : (c >> 4) == 0xE  ? 3
+                               : (c >> 3) == 0x1E ? 4
+                                                  : 0;
     if (length == 0 || i + length > bytes.size()) return false;
     char32_t code = length == 1 ? c : static_cast<char32_t>(c & (0x7F >> length));
     for (std::size_t k = 1; k < length; ++k) {
@@ -173,9 +177,10 @@ bool ValidUtf8ByCodePoints(std::string_view bytes) {
 
 TEST(FastPaths, Utf8CheckMatchesTheCodePointWalk) {
   std::mt19937 random(13);
-  const std::string pieces[] = {"plain ascii text", "a", "\xC3\xA9", "\xE2\x82\xAC",
+  const std::string pieces[] = {"plain ascii text", "a",        "\xC3\xA9",     "\xE2\x82\xAC",
                                 "\xF0\x9F\x99\x82", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-                                "\xE2\x82", "\x80", "\xFF", "\xEF\xBB\xBF", std::string(9, 'x')};
+                                "\xE2\x82",         "\x80",     "\xFF",         "\xEF\xBB\xBF",
+                                std::string(9, 'x')};
   for (int i = 0; i < 100'000; ++i) {
     std::string text;
     for (int n = static_cast<int>(random() % 6); n > 0; --n) {

@@ -73,11 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
     Contents, PreferencesFile,
     ::testing::Values(PreferenceCase{"saved", "@SAVED@\n", true},
                       PreferenceCase{"saved_without_line_end", "@SAVED@", true},
-                      PreferenceCase{"empty", "", false},
-                      PreferenceCase{"binary", Binary(), false},
+                      PreferenceCase{"empty", "", false}, PreferenceCase{"binary", Binary(), false},
                       PreferenceCase{"huge_line", std::string(3 << 20, 'x'), false},
-                      PreferenceCase{"huge_after_first_line", "@SAVED@\n" + std::string(3 << 20, 'y'),
-                                     true},
+                      PreferenceCase{"huge_after_first_line",
+                                     "@SAVED@\n" + std::string(3 << 20, 'y'), true},
                       PreferenceCase{"folder_gone", "@GONE@\n", false}),
     [](const ::testing::TestParamInfo<PreferenceCase>& param) { return param.param.label; });
 

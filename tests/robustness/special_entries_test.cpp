@@ -75,8 +75,8 @@ TEST(OddNames, LoadInByteOrderAndReportTheFolderAsIs) {
   TempWorld base;
   const std::string folder = base / "my \"maps\" it's\nhere";
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-  const std::vector<std::string> names = {"\ttab.loc", "\nnew line.loc", " blank.loc",
-                                          "\"quoted\".loc", "it's.loc", "\xFF\xFE.loc"};
+  const std::vector<std::string> names = {"\ttab.loc",      "\nnew line.loc", " blank.loc",
+                                          "\"quoted\".loc", "it's.loc",       "\xFF\xFE.loc"};
   for (const std::string& name : names) WriteFile(folder + "/" + name, kPellmoor);
 
   const CheckedFolder checked = CheckFolder(folder);

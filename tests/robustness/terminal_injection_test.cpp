@@ -46,7 +46,7 @@ struct HostileWorld {
 ProcessResult RunOnTerminal(const std::vector<std::string>& args) {
   int master = -1;
   int slave = -1;
-  termios raw {};
+  termios raw{};
   cfmakeraw(&raw);
   if (::openpty(&master, &slave, nullptr, &raw, nullptr) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -98,8 +98,8 @@ std::string LeakedControls(const std::string& output) {
   const std::string text = WithoutOwnColours(output);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    const bool c1 = c == 0xC2 && i + 1 < text.size() &&
-                    static_cast<unsigned char>(text[i + 1]) < 0xA0;
+    const bool c1 =
+        c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0;
     if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F || (c >= 0x80 && c < 0xA0) || c1) {
       leaked.push_back(text[i]);
     }
@@ -146,8 +146,8 @@ TEST(TerminalInjection, NoControlByteReachesATerminalInAnyFormat) {
 
   // The report says what the map holds, visibly.
   const std::string report = WithoutOwnColours(RunOnTerminal({world.folder}).out);
-  EXPECT_NE(report.find(" Testing \\x1B]0;pwned\\x07\\x1B[2J\\x0A" +
-                            std::string(kForgedVerdict) + "\\x0A\n      Error - "),
+  EXPECT_NE(report.find(" Testing \\x1B]0;pwned\\x07\\x1B[2J\\x0A" + std::string(kForgedVerdict) +
+                        "\\x0A\n      Error - "),
             std::string::npos)
       << report;
   EXPECT_NE(report.find("Location 1\\x1B[8m\\xC2\\x9B has a 'north' link"), std::string::npos)

@@ -11,8 +11,9 @@ std::string Dangling(const std::string& room, const std::string& tail) {
 
 TEST(ExitLinkRulesTest, EveryDirectionInTableOrderWithItsArticle) {
   const auto map = MapWithRooms(
-      "Links", {{"1", "out='91' up='92' n='81' ne='82' e='83' se='84' s='85' sw='86' w='87' "
-                      "nw='88' down='93' in='94'"}});
+      "Links", {{"1",
+                 "out='91' up='92' n='81' ne='82' e='83' se='84' s='85' sw='86' w='87' "
+                 "nw='88' down='93' in='94'"}});
   EXPECT_EQ(FindingsOf(map),
             (std::vector<std::string>{
                 Dangling("1", " has a 'north'"), Dangling("1", " has a 'northeast'"),
@@ -32,17 +33,17 @@ TEST(ExitLinkRulesTest, WhatCountsAsALinkToAMissingLocation) {
   // involved (in and out need no way back).
   const std::vector<Case> cases = {
       {"in='2'", {}},
-      {"in='1'", {}},                                    // to itself
+      {"in='1'", {}},  // to itself
       {"in='9'", {Dangling("1", " has an 'in'")}},
       {"in='abc'", {Dangling("1", " has an 'in'")}},
       {"in=''", {}},
-      {"in=' 2'", {Dangling("1", " has an 'in'")}},      // blanks are part of the number
-      {"in='7'", {Dangling("1", " has an 'in'")}},       // 7 is not 007
+      {"in=' 2'", {Dangling("1", " has an 'in'")}},  // blanks are part of the number
+      {"in='7'", {Dangling("1", " has an 'in'")}},   // 7 is not 007
       {"in='007'", {}},
-      {"in='2' in='9'", {}},                             // only the first counts
+      {"in='2' in='9'", {}},                                // only the first counts
       {"x='in=' in='9'", {Dangling("1", " has an 'in'")}},  // x's value in= is taken for the key
-      {"zz='98'", {}},                                   // unknown keys are ignored
-      {"-", {}},                                         // no exits element
+      {"zz='98'", {}},                                      // unknown keys are ignored
+      {"-", {}},                                            // no exits element
   };
   for (const Case& c : cases) {
     const auto map = MapWithRooms("Links", {{"1", c.exits}, {"2", "-"}, {"007", "-"}});
@@ -51,10 +52,14 @@ TEST(ExitLinkRulesTest, WhatCountsAsALinkToAMissingLocation) {
 }
 
 TEST(ExitLinkRulesTest, ExitsLineWithoutSelfClosingSlash) {
-  const std::vector<std::string> map = {"<?xml ?>",
-                                        "<kestrane-map title='Open' from='1' to='Sol.Sol Space.42'>",
-                                        "<location num='1'>", "<name>One</name>",
-                                        "<exits in='1' out='5'>", "</location>", "</kestrane-map>"};
+  const std::vector<std::string> map = {
+      "<?xml ?>",
+      "<kestrane-map title='Open' from='1' to='Sol.Sol Space.42'>",
+      "<location num='1'>",
+      "<name>One</name>",
+      "<exits in='1' out='5'>",
+      "</location>",
+      "</kestrane-map>"};
   // "in='1' out='5" is filed: the cut closing apostrophe still reads as 5.
   EXPECT_EQ(FindingsOf(map), std::vector<std::string>{Dangling("1", " has an 'out'")});
 }

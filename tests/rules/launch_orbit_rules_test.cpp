@@ -11,9 +11,9 @@ const std::string kNoLaunch = E(" Launch location does not exist!");
 const std::string kLetters =
     E("Orbit location system name must comprise of letters and number characters only");
 const std::string kUpper = E("Orbit location system name must start with an uppercase letter");
-const std::string kForm = E(
-    "Orbit Location map title must be in the form 'Systemname Space' - for instance "
-    "'Sol.Sol Space.42'");
+const std::string kForm =
+    E("Orbit Location map title must be in the form 'Systemname Space' - for instance "
+      "'Sol.Sol Space.42'");
 const std::string kNoMap = E("Orbit map cannot be found!");
 const std::string kNoLocation = E("Orbit location cannot be found!");
 
@@ -37,7 +37,7 @@ TEST(LaunchOrbitRulesTest, HeaderRulesStopAtTheFirstFailureAndTheSearchAlwaysRun
       {"from='abc' to='Sol.Sol Space.42'", {kNotNumber}},
       {"from='0' to='Sol.Sol Space.42'", {kNotNumber}},
       {"from='0.5' to='Sol.Sol Space.42'", {kNotNumber}},
-      {"from='1.5' to='Sol.Sol Space.42'", {}},   // 1.5 is a location of the map
+      {"from='1.5' to='Sol.Sol Space.42'", {}},  // 1.5 is a location of the map
       {"from='2' to='Sol.Sol Space.42'", {kNoLaunch}},
       {"from=' 1 ' to='Sol.Sol Space.42'", {kNoLaunch}},
       {"from ='1' to='Sol.Sol Space.42'", {kCompletd}},
@@ -64,8 +64,9 @@ TEST(LaunchOrbitRulesTest, OrbitMapIsFoundByAnyFilesFirstQuotedText) {
   const std::vector<std::string> otherSpace = {"<?xml ?>", "<kestrane-map title='Sol Space'>",
                                                "<location num='7'>", "</location>"};
   // Two files with the title: the location may lie in either.
-  EXPECT_EQ(Findings(CheckFiles({{"a.loc", map}, {"SPACE.LOC", otherSpace}, {"space.loc", kSpaceMap}})),
-            std::vector<std::string>{});
+  EXPECT_EQ(
+      Findings(CheckFiles({{"a.loc", map}, {"SPACE.LOC", otherSpace}, {"space.loc", kSpaceMap}})),
+      std::vector<std::string>{});
   EXPECT_EQ(Findings(CheckFiles({{"a.loc", map}, {"SPACE.LOC", otherSpace}})),
             std::vector<std::string>{kNoLocation});
   // A declaration with apostrophes hides the title from the search.

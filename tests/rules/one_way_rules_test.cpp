@@ -36,8 +36,9 @@ TEST(OneWayRulesTest, WayBackMustLeadToTheVeryRoom) {
 }
 
 TEST(OneWayRulesTest, MissingTargetIsLeftToTheLinkRule) {
-  EXPECT_EQ(FindingsOf(MapWithRooms("Oneway", {{"1", "n='9'"}})),
-            std::vector<std::string>{E("Location 1 has a 'north' link to a non-existent location")});
+  EXPECT_EQ(
+      FindingsOf(MapWithRooms("Oneway", {{"1", "n='9'"}})),
+      std::vector<std::string>{E("Location 1 has a 'north' link to a non-existent location")});
 }
 
 TEST(OneWayRulesTest, TargetWithExitsButNoNameIsJudgedByItsWayBack) {

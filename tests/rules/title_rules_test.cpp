@@ -18,8 +18,8 @@ std::vector<std::string> TitleFindings(const std::string& name, const std::strin
 TEST(TitleRulesTest, SpaceMapTitleEndsInBlankSpace) {
   const std::string kSpaceTitle = E(" Space.loc map needs title in the form 'Xxxxx Space'");
   const std::vector<std::pair<std::string, bool>> titles = {
-      {"Sol Space", true}, {" Space", true},     {"Space", false}, {"Sol Spaces", false},
-      {"", false},         {"ab", false},        {"Sol space", false},
+      {"Sol Space", true}, {" Space", true}, {"Space", false},     {"Sol Spaces", false},
+      {"", false},         {"ab", false},    {"Sol space", false},
   };
   for (const auto& [title, passes] : titles) {
     for (const std::string name : {"space.loc", "SPACE.loc", "Space.Loc"}) {

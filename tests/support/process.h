@@ -17,7 +17,7 @@ struct ProcessResult {
 // in folder cwd (when not empty), with the environment variables in env set
 // (an empty value unsets the variable).
 ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
-                  const std::map<std::string, std::string>& env = {},
-                  const std::string& input = {}, const std::string& cwd = {});
+                  const std::map<std::string, std::string>& env = {}, const std::string& input = {},
+                  const std::string& cwd = {});
 
 }  // namespace zelvor::test_support

@@ -33,8 +33,7 @@ std::string MapText(const std::vector<std::string>& lines, const std::string& li
   return text;
 }
 
-std::string CheckFiles(
-    const std::vector<std::pair<std::string, std::vector<std::string>>>& files) {
+std::string CheckFiles(const std::vector<std::pair<std::string, std::vector<std::string>>>& files) {
   RecordingView view;
   Checker checker(view, CheckerEnvironment{});
   std::vector<MapFileText> texts;

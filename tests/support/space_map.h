@@ -8,8 +8,11 @@
 
 namespace zelvor::test_support {
 
-inline const std::vector<std::string> kSpaceMap = {
-    "<?xml ?>", "<kestrane-map title='Sol Space'>", "<location num='42'>",
-    "<name>High Orbit</name>", "</location>", "</kestrane-map>"};
+inline const std::vector<std::string> kSpaceMap = {"<?xml ?>",
+                                                   "<kestrane-map title='Sol Space'>",
+                                                   "<location num='42'>",
+                                                   "<name>High Orbit</name>",
+                                                   "</location>",
+                                                   "</kestrane-map>"};
 
 }  // namespace zelvor::test_support

@@ -53,14 +53,15 @@ TEST_F(FolderLoadTest, LoadsLocationFilesInByteOrderAndListsThemByTitle) {
   EXPECT_TRUE(checker.loaded);
   EXPECT_EQ(checker.foldername, world.path());
   EXPECT_EQ(checker.LocationFileName,
-            (std::vector<std::string>{".loc", "A.LOC", "a.loc.old", "b.loc", "link.loc",
-                                      "one.loc", "z.Loc"}));
+            (std::vector<std::string>{".loc", "A.LOC", "a.loc.old", "b.loc", "link.loc", "one.loc",
+                                      "z.Loc"}));
   EXPECT_EQ(view.rows, (std::vector<std::string>{"Dot", "Capital", "Old", "Bee", "Bee",
                                                  "s open to the end", "Untitled"}));
   ASSERT_EQ(checker.LocationFile.size(), 7u);
   EXPECT_EQ(checker.LocationFile[3], Titled("Bee"));
-  EXPECT_EQ(view.runs, (std::vector<ColourRun>{
-                           {" Working Directory is " + world.path() + "\n\n", kReportPurple}}));
+  EXPECT_EQ(
+      view.runs,
+      (std::vector<ColourRun>{{" Working Directory is " + world.path() + "\n\n", kReportPurple}}));
 }
 
 TEST_F(FolderLoadTest, FileBytesBecomeText) {
