@@ -110,7 +110,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       std::string error;
       std::vector<RuleId> rules = OptionalChecksListed(list, error);
       if (rules.empty()) {
-        parsed.error = "invalid value for '" + name + "': " + error;
+        parsed.error.assign("invalid value for '").append(name).append("': ").append(error);
         return parsed;
       }
       o.checkSwitches.push_back({enable, std::move(rules)});

@@ -195,7 +195,7 @@ class Checker {
   // element's "/>" belongs).
   FindingPlace LineEndPlace(RuleId rule, std::size_t i) const;
   // begin..end of line i, as found by a rule that cut the line itself.
-  FindingPlace RangePlace(RuleId rule, std::size_t i, std::size_t begin, std::size_t end) const;
+  static FindingPlace RangePlace(RuleId rule, std::size_t i, std::size_t begin, std::size_t end);
   // The optional block-structure checks (src/rules/block_structure_rules.cpp)
   // follow TestEndings' walk: begun before it when enabled, fed each line,
   // finished (their findings reported) after the standard rules.

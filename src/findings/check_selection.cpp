@@ -40,8 +40,8 @@ std::vector<RuleId> OptionalChecksListed(std::string_view list, std::string& err
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = list.find(',', start);
-    const std::string_view word =
-        Trim(list.substr(start, comma == std::string_view::npos ? list.npos : comma - start));
+    const std::string_view word = Trim(list.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (word.empty()) {
       error.assign("empty check name in '").append(list).append("'");
       return {};

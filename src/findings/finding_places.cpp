@@ -98,8 +98,7 @@ FindingPlace Checker::LineEndPlace(RuleId rule, std::size_t i) const {
   return place;
 }
 
-FindingPlace Checker::RangePlace(RuleId rule, std::size_t i, std::size_t begin,
-                                 std::size_t end) const {
+FindingPlace Checker::RangePlace(RuleId rule, std::size_t i, std::size_t begin, std::size_t end) {
   return {rule, i, begin, end, std::nullopt};
 }
 

@@ -91,7 +91,7 @@ Json CodeActions(World& world, std::size_t file, std::size_t begin, std::size_t 
     const MapLocation& room = *hit.location;
     const MapLocation* target = outline.Find(hit.exit->target);
     const std::optional<Direction> back = BackDirection(hit.exit->direction);
-    const Json diagnostic = diagnostics[k];
+    const Json& diagnostic = diagnostics[k];
     if (target != nullptr && back) {
       const std::string key(ExitKeyName(*back));
       Json edit;

@@ -39,8 +39,8 @@ std::string_view StartNumber(std::string_view stripped) {
   const std::size_t open = stripped.find('\'');
   if (open == std::string_view::npos) return {};
   const std::size_t close = stripped.find('\'', open + 1);
-  return stripped.substr(open + 1,
-                         close == std::string_view::npos ? stripped.npos : close - open - 1);
+  return stripped.substr(
+      open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
 }
 
 // StartNumber of line's stripped text, read off the line itself when the
