@@ -15,20 +15,30 @@ bool IsPlainKey(std::string_view key) {
          !IsTrimmed(key.back());
 }
 
-// GetTextFromElement field by field, for any key.
-std::string_view GetTextFromElementByFields(std::string_view text, std::string_view key) {
+// The first field of text (its pieces at apostrophes) whose trimmed text is
+// key: where it starts, and where the apostrophe after it stands (npos when
+// it is the last field).
+struct KeyField {
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+std::optional<KeyField> FindKeyField(std::string_view text, std::string_view key) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = text.find('\'', start);
     const std::string_view field =
         text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (Trim(field) == key) {
-      if (end == std::string_view::npos) return {};
-      return NthField(text.substr(end + 1), '\'', 1);
-    }
-    if (end == std::string_view::npos) return {};
+    if (Trim(field) == key) return KeyField{start, end};
+    if (end == std::string_view::npos) return std::nullopt;
     start = end + 1;
   }
+}
+
+// GetTextFromElement field by field, for any key.
+std::string_view GetTextFromElementByFields(std::string_view text, std::string_view key) {
+  const std::optional<KeyField> field = FindKeyField(text, key);
+  if (!field || field->end == std::string_view::npos) return {};
+  return NthField(text.substr(field->end + 1), '\'', 1);
 }
 
 // Whether a character is dropped at the ends of a stripped line.
@@ -137,21 +147,13 @@ std::string_view StrippedView(std::string_view line, std::string& buffer) {
 }
 
 std::optional<TextRange> AttributeRange(std::string_view text, std::string_view key) {
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find('\'', start);
-    const std::string_view field =
-        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (Trim(field) == key) {
-      std::size_t keyStart = start;
-      while (IsTrimmed(text[keyStart])) ++keyStart;
-      if (end == std::string_view::npos) return TextRange{keyStart, keyStart + key.size()};
-      const std::size_t close = text.find('\'', end + 1);
-      return TextRange{keyStart, close == std::string_view::npos ? text.size() : close + 1};
-    }
-    if (end == std::string_view::npos) return std::nullopt;
-    start = end + 1;
-  }
+  const std::optional<KeyField> field = FindKeyField(text, key);
+  if (!field) return std::nullopt;
+  std::size_t keyStart = field->start;
+  while (IsTrimmed(text[keyStart])) ++keyStart;
+  if (field->end == std::string_view::npos) return TextRange{keyStart, keyStart + key.size()};
+  const std::size_t close = text.find('\'', field->end + 1);
+  return TextRange{keyStart, close == std::string_view::npos ? text.size() : close + 1};
 }
 
 std::size_t StrippedOffset(std::string_view line) {
