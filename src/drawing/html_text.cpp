@@ -2,40 +2,12 @@
 
 #include <array>
 
+#include "core/text_decode.h"
+
 namespace zelvor::drawing {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// The length of the well-formed UTF-8 sequence at text[i], or 0 when none
-// starts there (overlong forms, surrogates and values past U+10FFFF are not).
-std::size_t SequenceLength(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  }
-  return length;
-}
 
 // Which bytes are copied as they are: printable ASCII but the markup ones.
 constexpr std::array<bool, 256> kPlain = [] {
@@ -60,7 +32,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
       if (i == text.size()) break;
     }
     const char c = text[i];
-    const std::size_t length = SequenceLength(text, i);
+    const std::size_t length = Utf8SequenceLength(text, i);
     if (length == 0) {
       out.append(kReplacement);
       ++i;
@@ -120,7 +92,7 @@ std::string Shortened(std::string_view text, std::size_t maxCharacters) {
   std::size_t keep = 0;  // bytes of the first maxCharacters - 1 characters
   while (i < text.size()) {
     if (count + 1 == maxCharacters) keep = i;
-    const std::size_t length = SequenceLength(text, i);
+    const std::size_t length = Utf8SequenceLength(text, i);
     i += length == 0 ? 1 : length;
     ++count;
   }

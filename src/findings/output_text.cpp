@@ -4,17 +4,6 @@
 #include "findings/visible_text.h"
 
 namespace zelvor {
-namespace {
-
-// Bytes a UTF-8 sequence starting with c would take.
-std::size_t SequenceLength(unsigned char c) {
-  if (c < 0xC0) return 1;
-  if (c < 0xE0) return 2;
-  if (c < 0xF0) return 3;
-  return 4;
-}
-
-}  // namespace
 
 std::string_view SeverityWord(Severity severity) {
   return severity == Severity::kError ? "error" : "warning";
@@ -53,8 +42,7 @@ std::string JsonString(std::string_view text) {
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      const std::size_t length = SequenceLength(c);
-      if (i + length <= text.size() && IsValidUtf8(text.substr(i, length))) {
+      if (const std::size_t length = Utf8SequenceLength(text, i); length != 0) {
         const auto second = static_cast<unsigned char>(text[i + 1]);
         if (c == 0xC2 && second <= 0x9F) {
           // U+0080 to U+009F: controls, shown as escapes like the others.
