@@ -58,8 +58,9 @@ void Checker::TestExitKeysOf(std::size_t i, std::string_view stripped, std::stri
   // The exits text as the parser files it, and where it stands in the line.
   // "exits" and its blank are six bytes; the last character is one byte
   // unless it is not ASCII.
+  // A bare "exits" line has nothing past its word.
   const std::string_view exits =
-      static_cast<unsigned char>(stripped.back()) < 0x80
+      stripped.size() > kExitsHead && static_cast<unsigned char>(stripped.back()) < 0x80
           ? Trim(stripped.substr(kExitsHead, stripped.size() - kExitsHead - 1))
           : AttributesOf(stripped, kExitsHead);
   const std::size_t offset =

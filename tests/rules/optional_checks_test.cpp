@@ -149,6 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
               {5, "north=", "1"},
               {5, "s =", "1"},
               {5, "foo", "1"}}},
+        // Exits elements with nothing after the word once stripped.
+        Case{"bare_exits_elements",
+             RuleId::kUnknownExitKey,
+             Room1({"<exits>", "exits", "<exits >", "<exits/>"}),
+             {}},
         Case{"unknown_key_without_closing",
              RuleId::kUnknownExitKey,
              Room1({"<exits n='2' sout='2'>"}),
