@@ -4,7 +4,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps configure build run gui screenshot test test-sanitized lint bench fuzz package vsix clean
+.PHONY: all deps configure build run gui screenshot test test-sanitized test-threads lint bench fuzz package vsix clean
 
 all: build
 
@@ -30,17 +30,32 @@ screenshot: build
 	ZELVOR_BINARY=$(BUILD)/zelvor scripts/screenshot
 
 # The whole suite, built with warnings as errors, then the core and
-# command-line tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
-test test-sanitized: CMAKE_FLAGS += -DZELVOR_WERROR=ON
+# command-line tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the tests that check files on several threads under ThreadSanitizer.
+test test-sanitized test-threads: CMAKE_FLAGS += -DZELVOR_WERROR=ON
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j2
 	@$(MAKE) --no-print-directory test-sanitized
+	@$(MAKE) --no-print-directory test-threads
 
 test-sanitized: deps
 	@cmake -S . -B $(BUILD)-asan -G Ninja -DZELVOR_SANITIZE=ON -DZELVOR_BUILD_GUI=OFF \
 	  -DZELVOR_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-asan -j2
 	@ctest --test-dir $(BUILD)-asan --output-on-failure -j2
+
+# The core, command-line, format and language-server tests (zelvor-check and
+# zelvor-lsp check a world's files on several threads), under ThreadSanitizer.
+TSAN_TESTS = core_tests cli_tests formats/zelvor_formats_tests lsp/zelvor_lsp_tests
+test-threads: deps
+	@cmake -S . -B $(BUILD)-tsan -G Ninja -DZELVOR_SANITIZE_THREADS=ON -DZELVOR_BUILD_GUI=OFF \
+	  -DZELVOR_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-tsan -j2 --target zelvor-check zelvor-lsp $(notdir $(TSAN_TESTS))
+	@for t in $(TSAN_TESTS); do \
+	  echo "ThreadSanitizer: $$t"; \
+	  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(BUILD)-tsan/tests/$$t --gtest_brief=1 \
+	    || exit 1; \
+	done
 
 # The layout (.clang-format) of every C++ file and clang-tidy (.clang-tidy) on
 # the Qt-free code; .ci/run runs it after the tests.
@@ -76,4 +91,4 @@ vsix: deps
 	@tests/editors/vscode_pack_test.sh $(CURDIR) $(abspath $(BUILD)) $(abspath $(BUILD))/npm
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz $(BUILD)-bench

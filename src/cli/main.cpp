@@ -18,6 +18,7 @@
 #include "cli/options.h"
 #include "cli/terminal_report.h"
 #include "core/checker.h"
+#include "core/processors.h"
 #include "core/version.h"
 #include "drawing/html_page.h"
 #include "drawing/page_view.h"
@@ -80,6 +81,12 @@ bool ComplainUnreadable(const std::string& folder,
   return !unreadable.empty();
 }
 
+// The files checked at once: --jobs, else one per processor this process
+// may run on.
+unsigned TestThreads(const CheckOptions& options) {
+  return options.jobs != 0 ? options.jobs : zelvor::AvailableProcessors();
+}
+
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 struct FolderOutcome {
@@ -130,6 +137,7 @@ FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute
   if (writer == nullptr) {
     zelvor::TerminalReport report(stdout, output.colour, output.visible, absolute);
     zelvor::Checker checker(report, zelvor::CheckerEnvironment{}, *checks);
+    checker.SetTestThreads(TestThreads(options));
     checker.FolderLoad();
     checker.TestCommand();
     return {true, checker.countedErrors != 0, checker.countedWarnings != 0,
@@ -137,6 +145,7 @@ FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute
   }
   zelvor::WriterView view(*writer, folder, absolute);
   zelvor::Checker checker(view, zelvor::CheckerEnvironment{}, *checks);
+  checker.SetTestThreads(TestThreads(options));
   checker.FolderLoad();
   checker.TestCommand();
   view.EndFolder();

@@ -15,6 +15,19 @@ std::optional<ColourMode> ParseColourMode(const std::string& word) {
   return std::nullopt;
 }
 
+// A --jobs count: a whole number from 1 to kMostJobs.
+constexpr unsigned kMostJobs = 1024;
+std::optional<unsigned> ParseJobs(const std::string& word) {
+  if (word.empty() || word.size() > 4) return std::nullopt;
+  unsigned jobs = 0;
+  for (const char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    jobs = jobs * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (jobs == 0 || jobs > kMostJobs) return std::nullopt;
+  return jobs;
+}
+
 std::optional<OutputFormat> ParseOutputFormat(const std::string& word) {
   if (word == "report") return OutputFormat::kReport;
   if (word == "gcc") return OutputFormat::kGcc;
@@ -88,6 +101,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         return parsed;
       }
       o.colour = *mode;
+    } else if (IsOption(arg, "--jobs")) {
+      std::string word;
+      if (!TakeValue(args, i, "--jobs", "a number from 1 to 1024", word, parsed.error)) {
+        return parsed;
+      }
+      const auto jobs = ParseJobs(word);
+      if (!jobs) {
+        parsed.error = "invalid value '" + word + "' for '--jobs': use a number from 1 to 1024";
+        return parsed;
+      }
+      o.jobs = *jobs;
     } else if (IsOption(arg, "--format")) {
       std::string word;
       if (!TakeValue(args, i, "--format", kFormats, word, parsed.error)) {
@@ -173,6 +197,8 @@ std::string UsageText() {
          "  --disable=CHECKS do not make these optional checks, even when the world's\n"
          "                   zelvor.toml or an earlier --enable turns them on\n"
          "  --strict         warnings count as errors for the exit status\n"
+         "  --jobs=N         check up to N map files at once (the default: one per\n"
+         "                   processor); the output is the same for every N\n"
          "  --watch          after the first check, check a folder again whenever a\n"
          "                   location file in it is written, created, removed or\n"
          "                   renamed; Ctrl+C ends it\n"

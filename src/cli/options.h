@@ -27,6 +27,9 @@ struct CheckOptions {
   OutputFormat format = OutputFormat::kReport;
   bool strict = false;  // warnings count as errors for the exit status
   bool watch = false;   // check again whenever a location file changes
+  // How many map files are checked at once: --jobs, or 0 for one per
+  // processor this process may run on.
+  unsigned jobs = 0;
   bool help = false;
   bool version = false;
   std::optional<std::string> explain;  // --explain: a rule id or name

@@ -41,12 +41,10 @@ void Checker::LoadCommand() {
 
 void Checker::ClearDisplay() { view_.ClearReport(); }
 
-bool Checker::IsSpaceMapFile() const {
-  return Lowercase(LocationFileName[FileIndex()]) == "space.loc";
-}
+bool Checker::IsSpaceMapFile() const { return Lowercase(FileNameAt(FileIndex())) == "space.loc"; }
 
 void Checker::SplitLocations() {
-  Locations = Split(LocationFile[FileIndex()], kCarriageReturn);
+  Locations = Split(FileText(FileIndex()), kCarriageReturn);
   locationsOfFile_ = filenum;
 }
 

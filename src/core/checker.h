@@ -68,6 +68,12 @@ class Checker {
   void TestCommand();
   // Clear Display: empty the report field only.
   void ClearDisplay();
+  // How many files the Test command may check at once, each on a thread of
+  // its own (1, the default: all on the calling thread). The view still sees
+  // every call on the calling thread and in load order, exactly as one
+  // thread gives them; a view that reads the checker when a file is tested
+  // (ReadsTestedFile) keeps all files on the calling thread.
+  void SetTestThreads(unsigned threads) { testThreads_ = threads == 0 ? 1 : threads; }
 
   // --- Checker state (src/core/checker.cpp) ----------------------------------
   void ResetVars();
@@ -163,6 +169,15 @@ class Checker {
   static constexpr std::uint32_t kYieldEvery = 1024;
 
   std::size_t FileIndex() const { return static_cast<std::size_t>(filenum); }
+  // The loaded file i's text and name: this checker's own, or those of the
+  // checker a worker tests files for.
+  const std::string& FileText(std::size_t i) const { return files_->LocationFile[i]; }
+  const std::string& FileNameAt(std::size_t i) const { return files_->LocationFileName[i]; }
+  // Parse and check loaded file i, as the Test command does for each file.
+  void TestFileAt(std::size_t index);
+  // The Test command's files on `threads` worker checkers, their view calls
+  // passed on to view_ in load order (src/core/parallel_test.cpp).
+  void TestFilesOnThreads(std::size_t threads);
   // Whether the file under test is the space map by its whole name.
   bool IsSpaceMapFile() const;
   // Lines of the file under test, as the parser and TestEndings cut them.
@@ -215,6 +230,10 @@ class Checker {
   void AddLoadedFile(std::string name, std::string bytes);
 
   CheckerView& view_;
+  // Whose loaded files this checker tests: itself, or for a worker checker
+  // the checker that runs the Test command.
+  const Checker* files_ = this;
+  unsigned testThreads_ = 1;
   std::string documentsFolder_;
   CheckSelection checks_;
   // The zelvor-disable directives of the file under test, read by the parser.
@@ -224,8 +243,8 @@ class Checker {
   std::uint32_t yieldCount_ = 0;
   // The loaded files' titles and, for orbited titles, location numbers: read
   // at most once per test run for the orbit search (the loaded texts do not
-  // change during a run).
-  std::unique_ptr<OrbitIndex> orbitIndex_;
+  // change during a run). Worker checkers share their runner's.
+  std::shared_ptr<OrbitIndex> orbitIndex_;
   // The exit targets of the file under test, each exits text read once.
   std::unique_ptr<ExitIndex> exitIndex_;
   // For each entry of RoomExits (same index), the index in Locations of the

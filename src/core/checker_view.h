@@ -89,6 +89,9 @@ class CheckerView {
   // After the last finding of a file, while its parsed header values and room
   // tables are still there: for views that show the map itself.
   virtual void FileTested(const Checker&) {}
+  // Whether FileTested reads the checker: such a view has every file tested
+  // on the thread that runs the Test command.
+  virtual bool ReadsTestedFile() const { return false; }
 };
 
 }  // namespace zelvor

@@ -59,6 +59,7 @@ bool OrbitIndex::HasLocation(std::string_view title, std::string_view number) {
   const auto it = maps_.find(title);
   if (it == maps_.end()) return false;
   OrbitMap& map = it->second;
+  const std::lock_guard<std::mutex> lock(reading_);
   if (!map.read) {
     for (const std::size_t file : map.files) ReadLocationNumbers(files_[file], map.numbers);
     map.read = true;

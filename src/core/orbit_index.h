@@ -4,6 +4,7 @@
 // "<location num=".
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,7 +24,8 @@ class OrbitIndex {
   bool HasMap(std::string_view title) const;
   // Whether a file with this first quoted text has a line whose
   // "<location num=" value is number. An empty number is never found. The
-  // files with this title are read on the first question about it.
+  // files with this title are read on the first question about it. Safe to
+  // ask from several threads at once.
   bool HasLocation(std::string_view title, std::string_view number);
 
  private:
@@ -37,6 +39,8 @@ class OrbitIndex {
   // By title. Titles and numbers come from maps: keyed hashes, so that no
   // map can choose them to collide.
   std::unordered_map<std::string_view, OrbitMap, KeyedStringHash> maps_;
+  // Held while a title's files are read and its numbers looked up.
+  std::mutex reading_;
 };
 
 // The text between a text's first and second apostrophe (to its end when it

@@ -55,8 +55,8 @@ void Checker::ReportFinding(Severity severity, std::string_view message, const F
   record.severity = severity;
   record.message = message;
   record.fileIndex = FileIndex();
-  if (record.fileIndex < LocationFileName.size()) {
-    record.fileName = LocationFileName[record.fileIndex];
+  if (record.fileIndex < files_->LocationFileName.size()) {
+    record.fileName = FileNameAt(record.fileIndex);
   }
   record.location = place.location;
   if (place.lineIndex < Locations.size()) {
@@ -71,7 +71,7 @@ void Checker::ReportFinding(Severity severity, std::string_view message, const F
     record.column = begin - skipped + 1;
     record.endColumn = end - skipped + 1;
     const std::size_t lineStart =
-        static_cast<std::size_t>(line.data() - LocationFile[FileIndex()].data());
+        static_cast<std::size_t>(line.data() - FileText(FileIndex()).data());
     record.begin = lineStart + begin;
     record.end = lineStart + end;
   }

@@ -1,4 +1,5 @@
 // The Test command: parse and check every loaded file, then the verdict.
+#include <algorithm>
 #include <string>
 
 #include "core/checker.h"
@@ -16,15 +17,22 @@ void Checker::TestCommand() {
   // The orbit search reads every loaded file; it is indexed at most once per
   // run, when a map first needs it.
   orbitIndex_.reset();
-  for (std::size_t i = 0; i < LocationFile.size(); ++i) {
-    filenum = static_cast<int>(i);
-    ParseLocationFile();
-    TestFile();
-    ResetVars();
-    Yield();
+  const std::size_t threads = std::min<std::size_t>(testThreads_, LocationFile.size());
+  if (threads > 1 && !view_.ReadsTestedFile()) {
+    TestFilesOnThreads(threads);
+  } else {
+    for (std::size_t i = 0; i < LocationFile.size(); ++i) TestFileAt(i);
   }
   orbitIndex_.reset();
   DisplayResults();
+}
+
+void Checker::TestFileAt(std::size_t index) {
+  filenum = static_cast<int>(index);
+  ParseLocationFile();
+  TestFile();
+  ResetVars();
+  Yield();
 }
 
 void Checker::TestLoadedFile(std::size_t index) {
@@ -39,7 +47,7 @@ void Checker::TestLoadedFile(std::size_t index) {
 }
 
 void Checker::TestFile() {
-  view_.TestingFile({FileIndex(), LocationFileName[FileIndex()], MapTitle});
+  view_.TestingFile({FileIndex(), FileNameAt(FileIndex()), MapTitle});
   std::string banner = " Testing ";
   banner.append(MapTitle.empty() ? std::string_view("Untiltled") : std::string_view(MapTitle));
   banner.append(EndOfLine);

@@ -31,6 +31,7 @@ class PageView final : public CheckerView {
   void TestingFile(const TestedFile& file) override;
   void Finding(const FindingRecord& finding) override;
   void FileTested(const Checker& checker) override;
+  bool ReadsTestedFile() const override { return true; }
   void UnreadableFile(std::string_view name, std::string_view reason) override {
     unreadable_.push_back({std::string(name), std::string(reason)});
   }

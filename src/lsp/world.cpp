@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/orbit_index.h"
+#include "core/processors.h"
 #include "core/text.h"
 #include "core/text_decode.h"
 #include "workdir/file_access.h"
@@ -49,7 +50,10 @@ CheckSelection WorldChecks(const std::string& folder, std::string& problem) {
 World::World(std::string folder)
     : folder_(std::move(folder)),
       collector_(std::make_unique<FindingCollector>(findings_)),
-      checker_(*collector_, CheckerEnvironment{}, WorldChecks(folder_, settingsProblem_)) {}
+      checker_(*collector_, CheckerEnvironment{}, WorldChecks(folder_, settingsProblem_)) {
+  // A whole world is checked on every processor; one changed map on one.
+  checker_.SetTestThreads(AvailableProcessors());
+}
 
 World::~World() = default;
 

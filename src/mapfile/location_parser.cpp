@@ -44,7 +44,7 @@ void Checker::ParseLocationFile() {
   if (Locations.size() < 2) return;
   const std::string_view header = Locations[1];
 
-  spacemap = Lowercase(NthField(LocationFileName[FileIndex()], '.', 1)) == "space";
+  spacemap = Lowercase(NthField(FileNameAt(FileIndex()), '.', 1)) == "space";
   MapTitle = NthField(header, '\'', 2);
   // Launch and orbit are read for the space map too, so that a space map
   // naming them can be reported.

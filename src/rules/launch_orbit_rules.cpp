@@ -66,7 +66,7 @@ void Checker::TestLaunchOrbit() {
   }
 
   // The orbit map and location, searched for across all loaded files.
-  if (!orbitIndex_) orbitIndex_ = std::make_unique<OrbitIndex>(LocationFile);
+  if (!orbitIndex_) orbitIndex_ = std::make_shared<OrbitIndex>(files_->LocationFile);
   if (!orbitIndex_->HasMap(SpaceMapName)) {
     IssueError("Orbit map cannot be found!",
                HeaderAttributePlace(RuleId::kOrbitMapNotFound, "to="));

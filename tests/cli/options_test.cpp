@@ -30,6 +30,16 @@ TEST(OptionsTest, UsageErrorsSayWhatIsWrong) {
   }
 }
 
+TEST(OptionsTest, JobsTakeAWholeNumberFromOneTo1024) {
+  EXPECT_EQ(ParseOptions({"w"}).options.jobs, 0u);
+  EXPECT_EQ(ParseOptions({"--jobs=1", "w"}).options.jobs, 1u);
+  EXPECT_EQ(ParseOptions({"--jobs", "1024", "w"}).options.jobs, 1024u);
+  for (const char* bad : {"0", "1025", "-2", "2x", "", "99999999999"}) {
+    EXPECT_EQ(ParseOptions({std::string("--jobs=") + bad, "w"}).error,
+              std::string("invalid value '") + bad + "' for '--jobs': use a number from 1 to 1024");
+  }
+}
+
 TEST(OptionsTest, EnableAndDisableNameOptionalChecksInOrder) {
   const ParsedOptions parsed =
       ParseOptions({"--enable=all", "w", "--disable", "ZV604, unknown-element", "--enable=zv601"});
