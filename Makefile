@@ -46,7 +46,7 @@ test-sanitized: deps
 
 # The core, command-line, format and language-server tests (zelvor-check and
 # zelvor-lsp check a world's files on several threads), under ThreadSanitizer.
-TSAN_TESTS = core_tests cli_tests formats/zelvor_formats_tests lsp/zelvor_lsp_tests
+TSAN_TESTS = core_tests workdir_tests cli_tests formats/zelvor_formats_tests lsp/zelvor_lsp_tests
 test-threads: deps
 	@cmake -S . -B $(BUILD)-tsan -G Ninja -DZELVOR_SANITIZE_THREADS=ON -DZELVOR_BUILD_GUI=OFF \
 	  -DZELVOR_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null

@@ -137,7 +137,7 @@ FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute
   if (writer == nullptr) {
     zelvor::TerminalReport report(stdout, output.colour, output.visible, absolute);
     zelvor::Checker checker(report, zelvor::CheckerEnvironment{}, *checks);
-    checker.SetTestThreads(TestThreads(options));
+    checker.SetThreads(TestThreads(options));
     checker.FolderLoad();
     checker.TestCommand();
     return {true, checker.countedErrors != 0, checker.countedWarnings != 0,
@@ -145,7 +145,7 @@ FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute
   }
   zelvor::WriterView view(*writer, folder, absolute);
   zelvor::Checker checker(view, zelvor::CheckerEnvironment{}, *checks);
-  checker.SetTestThreads(TestThreads(options));
+  checker.SetThreads(TestThreads(options));
   checker.FolderLoad();
   checker.TestCommand();
   view.EndFolder();

@@ -68,12 +68,13 @@ class Checker {
   void TestCommand();
   // Clear Display: empty the report field only.
   void ClearDisplay();
-  // How many files the Test command may check at once, each on a thread of
-  // its own (1, the default: all on the calling thread). The view still sees
-  // every call on the calling thread and in load order, exactly as one
-  // thread gives them; a view that reads the checker when a file is tested
-  // (ReadsTestedFile) keeps all files on the calling thread.
-  void SetTestThreads(unsigned threads) { testThreads_ = threads == 0 ? 1 : threads; }
+  // How many threads the Load command may read files on and the Test
+  // command may check them on, each file on one thread (1, the default: all
+  // on the calling thread). The view still sees every call on the calling
+  // thread and in load order, exactly as one thread gives them; a view that
+  // reads the checker when a file is tested (ReadsTestedFile) has every file
+  // tested on the calling thread.
+  void SetThreads(unsigned threads) { threads_ = threads == 0 ? 1 : threads; }
 
   // --- Checker state (src/core/checker.cpp) ----------------------------------
   void ResetVars();
@@ -228,12 +229,13 @@ class Checker {
   // one map file.
   void BeginLoad();
   void AddLoadedFile(std::string name, std::string bytes);
+  void AddDecodedFile(std::string name, std::string text);
 
   CheckerView& view_;
   // Whose loaded files this checker tests: itself, or for a worker checker
   // the checker that runs the Test command.
   const Checker* files_ = this;
-  unsigned testThreads_ = 1;
+  unsigned threads_ = 1;
   std::string documentsFolder_;
   CheckSelection checks_;
   // The zelvor-disable directives of the file under test, read by the parser.

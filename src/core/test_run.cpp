@@ -17,7 +17,7 @@ void Checker::TestCommand() {
   // The orbit search reads every loaded file; it is indexed at most once per
   // run, when a map first needs it.
   orbitIndex_.reset();
-  const std::size_t threads = std::min<std::size_t>(testThreads_, LocationFile.size());
+  const std::size_t threads = std::min<std::size_t>(threads_, LocationFile.size());
   if (threads > 1 && !view_.ReadsTestedFile()) {
     TestFilesOnThreads(threads);
   } else {

@@ -52,7 +52,7 @@ World::World(std::string folder)
       collector_(std::make_unique<FindingCollector>(findings_)),
       checker_(*collector_, CheckerEnvironment{}, WorldChecks(folder_, settingsProblem_)) {
   // A whole world is checked on every processor; one changed map on one.
-  checker_.SetTestThreads(AvailableProcessors());
+  checker_.SetThreads(AvailableProcessors());
 }
 
 World::~World() = default;

@@ -112,9 +112,27 @@ FileRead ReadRegularFile(const std::string& path) {
   if (static_cast<std::uintmax_t>(size) > kLargestFile) {
     return {std::nullopt, std::strerror(EFBIG)};
   }
-  const std::size_t limit = size > 0 ? static_cast<std::size_t>(size) : kUnsizedFileLimit;
+  if (size > 0) {
+    // Straight into the text, in one read unless the file shrinks or a
+    // signal cuts it short.
+    std::string content(static_cast<std::size_t>(size), '\0');
+    std::size_t done = 0;
+    while (done < content.size()) {
+      const ssize_t n = ::read(fd.get(), content.data() + done, content.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return {std::nullopt, std::strerror(errno)};
+      }
+      if (n == 0) break;  // the file shrank
+      done += static_cast<std::size_t>(n);
+    }
+    content.resize(done);
+    return {std::move(content), {}};
+  }
+  // A file with no size to report (a kernel's file): read to its end, up to
+  // the limit.
+  const std::size_t limit = kUnsizedFileLimit;
   std::string content;
-  if (size > 0) content.reserve(limit);
   char buffer[1 << 16];
   while (content.size() < limit) {
     const std::size_t want = std::min(sizeof buffer, limit - content.size());

@@ -1,6 +1,12 @@
 // FolderLoad: choose the working folder and read its location files.
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/checker.h"
 #include "core/orbit_index.h"
@@ -15,6 +21,38 @@ std::string CurrentFolder() {
   std::error_code error;
   const auto cwd = std::filesystem::current_path(error);
   return error ? std::string("/") : cwd.string();
+}
+
+// The map files names of folder read and decoded on up to `threads`
+// threads, each file whole on one; in the order of names.
+std::vector<FileRead> ReadMapFiles(const std::string& folder, const std::vector<std::string>& names,
+                                   unsigned threads) {
+  std::vector<FileRead> reads(names.size());
+  std::atomic<std::size_t> next{0};
+  std::mutex failing;
+  std::exception_ptr failure;  // the first thread's failure, passed on to the caller
+  const auto readFiles = [&] {
+    try {
+      for (std::size_t i = next++; i < names.size(); i = next++) {
+        FileRead read = ReadRegularFile(folder + names[i]);
+        if (read.bytes) read.bytes = DecodeFileBytes(std::move(*read.bytes));
+        reads[i] = std::move(read);
+      }
+    } catch (...) {
+      next = names.size();
+      const std::lock_guard<std::mutex> lock(failing);
+      if (!failure) failure = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < std::min<std::size_t>(threads, names.size()); ++t) {
+      helpers.emplace_back(readFiles);
+    }
+    readFiles();
+  }
+  if (failure) std::rethrow_exception(failure);
+  return reads;
 }
 
 }  // namespace
@@ -38,14 +76,24 @@ void Checker::FolderLoad() {
       ListFolder(foldername).value_or(std::vector<std::string>{});
   if (!entries.empty()) {
     BeginLoad();
+    std::vector<std::string> names;
     for (const std::string& name : entries) {
-      if (IsLocationFileName(name)) {
+      if (IsLocationFileName(name)) names.push_back(name);
+    }
+    if (threads_ > 1 && names.size() > 1) {
+      std::vector<FileRead> reads = ReadMapFiles(foldername, names, threads_);
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!reads[i].problem.empty()) view_.UnreadableFile(names[i], reads[i].problem);
+        if (reads[i].bytes) AddDecodedFile(std::move(names[i]), std::move(*reads[i].bytes));
+      }
+    } else {
+      for (std::string& name : names) {
         // Anything but a readable regular file is passed over.
         FileRead read = ReadRegularFile(foldername + name);
         if (!read.problem.empty()) view_.UnreadableFile(name, read.problem);
-        if (read.bytes) AddLoadedFile(name, std::move(*read.bytes));
+        if (read.bytes) AddLoadedFile(std::move(name), std::move(*read.bytes));
+        Yield();
       }
-      Yield();
     }
   }
   loaded = true;
@@ -76,7 +124,11 @@ void Checker::BeginLoad() {
 }
 
 void Checker::AddLoadedFile(std::string name, std::string bytes) {
-  LocationFile.push_back(DecodeFileBytes(std::move(bytes)));
+  AddDecodedFile(std::move(name), DecodeFileBytes(std::move(bytes)));
+}
+
+void Checker::AddDecodedFile(std::string name, std::string text) {
+  LocationFile.push_back(std::move(text));
   LocationFileName.push_back(std::move(name));
   const std::string_view title = FirstQuotedText(LocationFile.back());
   view_.AddFileRow(title.empty() ? std::string_view("Untitled") : title);

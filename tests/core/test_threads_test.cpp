@@ -95,7 +95,7 @@ RunOutcome TestWorld(const std::vector<MapFileText>& files, unsigned threads,
                      CheckSelection checks) {
   CallLog view;
   Checker checker(view, CheckerEnvironment{}, checks);
-  checker.SetTestThreads(threads);
+  checker.SetThreads(threads);
   checker.LoadTexts("/w/", files);
   checker.TestCommand();
   return {view.log, checker.errors, checker.warnings, checker.countedErrors,
@@ -163,7 +163,7 @@ TEST(TestThreads, AViewThatFailsStopsTheRun) {
   }
   FailingView view;
   Checker checker(view, CheckerEnvironment{});
-  checker.SetTestThreads(2);
+  checker.SetThreads(2);
   checker.LoadTexts("/w/", files);
   EXPECT_THROW(checker.TestCommand(), std::runtime_error);
   EXPECT_EQ(view.findings, 3);
@@ -185,7 +185,7 @@ class TestedFileView final : public test_support::NullView {
 TEST(TestThreads, ViewsThatReadTheCheckerKeepOneThread) {
   TestedFileView view;
   Checker checker(view, CheckerEnvironment{});
-  checker.SetTestThreads(4);
+  checker.SetThreads(4);
   checker.LoadTexts("/w/", {{"a.loc", MapText({"<?xml ?>", "<kestrane-map title='Aa'>"})},
                             {"b.loc", MapText({"<?xml ?>", "<kestrane-map title='Bb'>"})},
                             {"c.loc", MapText({"<?xml ?>", "<kestrane-map title='Cc'>"})}});

@@ -34,7 +34,14 @@ class FolderLoadTest : public ::testing::Test {
   Checker checker{view, CheckerEnvironment{"", documents.path()}};
 };
 
-TEST_F(FolderLoadTest, LoadsLocationFilesInByteOrderAndListsThemByTitle) {
+// What a load gives does not depend on how many threads read the files.
+class FolderLoadThreads : public FolderLoadTest, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  void SetUp() override { checker.SetThreads(GetParam()); }
+};
+INSTANTIATE_TEST_SUITE_P(Threads, FolderLoadThreads, ::testing::Values(1u, 3u));
+
+TEST_P(FolderLoadThreads, LoadsLocationFilesInByteOrderAndListsThemByTitle) {
   world.Write("b.loc", Titled("Bee"));
   world.Write("A.LOC", Titled("Capital"));
   world.Write(".loc", Titled("Dot"));
@@ -64,7 +71,7 @@ TEST_F(FolderLoadTest, LoadsLocationFilesInByteOrderAndListsThemByTitle) {
       (std::vector<ColourRun>{{" Working Directory is " + world.path() + "\n\n", kReportPurple}}));
 }
 
-TEST_F(FolderLoadTest, FileBytesBecomeText) {
+TEST_P(FolderLoadThreads, FileBytesBecomeText) {
   world.Write("bom.loc", "\xEF\xBB\xBF<?xml ?>\r<kestrane-map title='Bom'>\r");
   world.Write("latin.loc", "<?xml ?>\r<kestrane-map title='K\xF8ge'>\r");
   world.Write("sock.loc", "");  // replaced by a socket below
