@@ -81,8 +81,8 @@ bool ComplainUnreadable(const std::string& folder,
   return !unreadable.empty();
 }
 
-// The files checked at once: --jobs, else one per processor this process
-// may run on.
+// The files read and checked at once: --jobs, else one per processor this
+// process may run on.
 unsigned TestThreads(const CheckOptions& options) {
   return options.jobs != 0 ? options.jobs : zelvor::AvailableProcessors();
 }
@@ -270,6 +270,9 @@ int WritePage(const CheckOptions& options, const std::vector<std::string>& absol
     }
     zelvor::drawing::PageView page(stdout, absolute[i], i);
     zelvor::Checker checker(page, zelvor::CheckerEnvironment{});
+    // The files are read on every processor; each map is drawn as it is
+    // tested, on this thread.
+    checker.SetThreads(TestThreads(options));
     checker.FolderLoad();
     checker.TestCommand();
     page.Finish();
