@@ -44,9 +44,10 @@ test-sanitized: deps
 	@cmake --build $(BUILD)-asan -j2
 	@ctest --test-dir $(BUILD)-asan --output-on-failure -j2
 
-# The core, command-line, format and language-server tests (zelvor-check and
-# zelvor-lsp check a world's files on several threads), under ThreadSanitizer.
-TSAN_TESTS = core_tests workdir_tests cli_tests formats/zelvor_formats_tests lsp/zelvor_lsp_tests
+# The tests of what runs on several threads (the load, the Test command, the
+# page, zelvor-check and zelvor-lsp), under ThreadSanitizer.
+TSAN_TESTS = core_tests workdir_tests cli_tests formats/zelvor_formats_tests lsp/zelvor_lsp_tests \
+  drawing/zelvor_drawing_tests
 test-threads: deps
 	@cmake -S . -B $(BUILD)-tsan -G Ninja -DZELVOR_SANITIZE_THREADS=ON -DZELVOR_BUILD_GUI=OFF \
 	  -DZELVOR_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null

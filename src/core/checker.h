@@ -92,6 +92,13 @@ class Checker {
   // cannot change the other files' findings.
   void TestLoadedFile(std::size_t index);
 
+  // The name of the file under test, also on a checker that tests files for
+  // another on a thread of its own; empty when there is none.
+  std::string_view NameOfFileUnderTest() const {
+    return FileIndex() < files_->LocationFileName.size() ? FileNameAt(FileIndex())
+                                                         : std::string_view();
+  }
+
   // --- Map reading (src/mapfile) ---------------------------------------------
   void ParseLocationFile();
   static std::string StripAngleBrackets(std::string_view text);
@@ -177,8 +184,10 @@ class Checker {
   // Parse and check loaded file i, as the Test command does for each file.
   void TestFileAt(std::size_t index);
   // The Test command's files on `threads` worker checkers, their view calls
-  // passed on to view_ in load order (src/core/parallel_test.cpp).
-  void TestFilesOnThreads(std::size_t threads);
+  // passed on to view_ in load order (src/core/parallel_test.cpp); readers:
+  // one per worker for a view that reads the checker, else none.
+  void TestFilesOnThreads(std::size_t threads,
+                          std::vector<std::unique_ptr<TestedFileReader>> readers);
   // Whether the file under test is the space map by its whole name.
   bool IsSpaceMapFile() const;
   // Lines of the file under test, as the parser and TestEndings cut them.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,26 @@ struct FindingRecord {
   bool suppressed = false;
 };
 
+// What a TestedFileReader made of a tested file, for its view.
+class FileReading {
+ public:
+  virtual ~FileReading() = default;
+  // About how many bytes it holds, so that a run can bound what it holds.
+  virtual std::size_t Bytes() const = 0;
+};
+
+// The part of a view that reads the checker after each file (a drawn map),
+// split off so that it can run on the thread that tests the file. It gets
+// the same calls as its view for the files of that thread, in their order.
+class TestedFileReader {
+ public:
+  virtual ~TestedFileReader() = default;
+  virtual void TestingFile(const TestedFile&) {}
+  virtual void Finding(const FindingRecord&) {}
+  // After the file's last finding, while checker still holds the file.
+  virtual std::unique_ptr<FileReading> FileTested(const Checker& checker) = 0;
+};
+
 class CheckerView {
  public:
   virtual ~CheckerView() = default;
@@ -90,8 +111,15 @@ class CheckerView {
   // tables are still there: for views that show the map itself.
   virtual void FileTested(const Checker&) {}
   // Whether FileTested reads the checker: such a view has every file tested
-  // on the thread that runs the Test command.
+  // on the thread that runs the Test command, unless it gives readers.
   virtual bool ReadsTestedFile() const { return false; }
+
+  // A reader that does the view's reading of the checker on the thread that
+  // tested the file, for one thread's files; nothing when the view has none.
+  virtual std::unique_ptr<TestedFileReader> NewTestedFileReader() { return nullptr; }
+  // In place of FileTested, on the calling thread and in load order: what a
+  // reader made of the file.
+  virtual void FileRead(std::unique_ptr<FileReading> /*reading*/) {}
 };
 
 }  // namespace zelvor

@@ -39,7 +39,10 @@ struct FindingCall {
   std::string message;
   std::optional<std::string> location;
 };
-using ViewCall = std::variant<ReportCall, TestingCall, FindingCall>;
+struct ReadingCall {
+  std::unique_ptr<FileReading> reading;
+};
+using ViewCall = std::variant<ReportCall, TestingCall, FindingCall, ReadingCall>;
 
 // Recorded calls not yet passed on are held to about this many bytes in all;
 // past it a worker whose file is not the one in front waits.
@@ -130,10 +133,12 @@ class Handover {
 };
 
 // A worker checker's view: records each call for the file under test and
-// hands the calls over in batches.
+// hands the calls over in batches. With a reader, the reader reads the
+// checker after each file and what it makes is recorded.
 class Recorder final : public CheckerView {
  public:
-  explicit Recorder(Handover& handover) : handover_(handover) {}
+  Recorder(Handover& handover, std::unique_ptr<TestedFileReader> reader)
+      : handover_(handover), reader_(std::move(reader)) {}
 
   void Begin(std::size_t file) { file_ = file; }
   void End() { HandOver(true); }
@@ -147,19 +152,28 @@ class Recorder final : public CheckerView {
   void AddFileRow(std::string_view) override {}
   std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
   void TestingFile(const TestedFile& file) override {
+    if (reader_) reader_->TestingFile(file);
     Record(TestingCall{file, std::string(file.title)}, file.title.size());
   }
   void Finding(const FindingRecord& record) override {
+    if (reader_) reader_->Finding(record);
     FindingCall call{record, std::string(record.message), std::nullopt};
     if (record.location) call.location = std::string(*record.location);
     const std::size_t size =
         record.message.size() + (record.location ? record.location->size() : 0);
     Record(std::move(call), size);
   }
+  void FileTested(const Checker& checker) override {
+    if (!reader_) return;
+    std::unique_ptr<FileReading> reading = reader_->FileTested(checker);
+    const std::size_t size = reading->Bytes();
+    Record(ReadingCall{std::move(reading)}, size);
+  }
 
  private:
-  void Record(ViewCall call, std::size_t textBytes) {
-    calls_.push_back(std::move(call));
+  template <typename Call>
+  void Record(Call call, std::size_t textBytes) {
+    calls_.emplace_back(std::in_place_type<Call>, std::move(call));
     bytes_ += sizeof(ViewCall) + textBytes;
     if (bytes_ >= kBatchBytes) HandOver(false);
   }
@@ -169,6 +183,7 @@ class Recorder final : public CheckerView {
   }
 
   Handover& handover_;
+  std::unique_ptr<TestedFileReader> reader_;
   std::size_t file_ = 0;
   std::vector<ViewCall> calls_;
   std::size_t bytes_ = 0;
@@ -181,30 +196,34 @@ void Replay(CheckerView& view, ViewCall& call) {
   } else if (auto* testing = std::get_if<TestingCall>(&call)) {
     testing->file.title = testing->title;
     view.TestingFile(testing->file);
+  } else if (auto* finding = std::get_if<FindingCall>(&call)) {
+    finding->record.message = finding->message;
+    if (finding->location) finding->record.location = *finding->location;
+    view.Finding(finding->record);
   } else {
-    auto& finding = std::get<FindingCall>(call);
-    finding.record.message = finding.message;
-    if (finding.location) finding.record.location = *finding.location;
-    view.Finding(finding.record);
+    view.FileRead(std::move(std::get<ReadingCall>(call).reading));
   }
 }
 
 }  // namespace
 
-void Checker::TestFilesOnThreads(std::size_t threads) {
+void Checker::TestFilesOnThreads(std::size_t threads,
+                                 std::vector<std::unique_ptr<TestedFileReader>> readers) {
+  readers.resize(threads);
   // Built before the workers start; they only ask it questions.
   orbitIndex_ = std::make_shared<OrbitIndex>(LocationFile);
   Handover handover(LocationFile.size());
 
   struct Worker {
-    explicit Worker(Handover& handover, const CheckSelection& checks)
-        : recorder(handover), checker(recorder, CheckerEnvironment{}, checks) {}
+    Worker(Handover& handover, std::unique_ptr<TestedFileReader> reader,
+           const CheckSelection& checks)
+        : recorder(handover, std::move(reader)), checker(recorder, CheckerEnvironment{}, checks) {}
     Recorder recorder;
     Checker checker;
   };
   std::vector<std::unique_ptr<Worker>> workers;
   for (std::size_t w = 0; w < threads; ++w) {
-    auto worker = std::make_unique<Worker>(handover, checks_);
+    auto worker = std::make_unique<Worker>(handover, std::move(readers[w]), checks_);
     worker->checker.files_ = this;
     worker->checker.orbitIndex_ = orbitIndex_;
     worker->checker.loaded = true;

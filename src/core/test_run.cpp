@@ -18,8 +18,18 @@ void Checker::TestCommand() {
   // run, when a map first needs it.
   orbitIndex_.reset();
   const std::size_t threads = std::min<std::size_t>(threads_, LocationFile.size());
-  if (threads > 1 && !view_.ReadsTestedFile()) {
-    TestFilesOnThreads(threads);
+  // A view that reads the checker after each file does so on the worker
+  // threads through readers of its own, or keeps every file on this thread.
+  std::vector<std::unique_ptr<TestedFileReader>> readers;
+  if (threads > 1 && view_.ReadsTestedFile()) {
+    for (std::size_t w = 0; w < threads; ++w) {
+      std::unique_ptr<TestedFileReader> reader = view_.NewTestedFileReader();
+      if (!reader) break;
+      readers.push_back(std::move(reader));
+    }
+  }
+  if (threads > 1 && (!view_.ReadsTestedFile() || readers.size() == threads)) {
+    TestFilesOnThreads(threads, std::move(readers));
   } else {
     for (std::size_t i = 0; i < LocationFile.size(); ++i) TestFileAt(i);
   }

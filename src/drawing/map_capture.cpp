@@ -10,8 +10,7 @@ namespace zelvor::drawing {
 
 MapModel CaptureMap(const Checker& checker, std::vector<MapFinding> findings) {
   MapModel map;
-  const auto file = static_cast<std::size_t>(checker.filenum);
-  if (file < checker.LocationFileName.size()) map.fileName = checker.LocationFileName[file];
+  map.fileName = checker.NameOfFileUnderTest();
   map.title = checker.MapTitle;
   map.spaceMap = Lowercase(map.fileName) == "space.loc";
   map.launch = checker.LandingPad;

@@ -6,11 +6,58 @@
 #include "drawing/map_capture.h"
 
 namespace zelvor::drawing {
+namespace {
+
+// A map's section of the page and its entry in the world's overview.
+struct DrawnMap final : FileReading {
+  std::size_t Bytes() const override { return section.size(); }
+  std::string section;
+  WorldEntry entry;
+};
+
+// Collects each file's findings and draws its map once it is tested.
+class MapDrawer final : public TestedFileReader {
+ public:
+  explicit MapDrawer(std::string anchorPrefix) : anchorPrefix_(std::move(anchorPrefix)) {}
+
+  void TestingFile(const TestedFile& file) override {
+    findings_.clear();
+    index_ = file.index;
+  }
+  void Finding(const FindingRecord& f) override {
+    MapFinding finding;
+    finding.rule = f.rule;
+    finding.severity = f.severity;
+    finding.message = f.message;
+    finding.line = f.line;
+    if (f.location) finding.location = std::string(*f.location);
+    findings_.push_back(std::move(finding));
+  }
+  std::unique_ptr<FileReading> FileTested(const Checker& checker) override {
+    const MapModel map = CaptureMap(checker, std::move(findings_));
+    findings_.clear();
+    // Every loaded file is tested, in load order: its index numbers its map.
+    std::string anchor = anchorPrefix_;
+    anchor.append(std::to_string(index_));
+    auto drawn = std::make_unique<DrawnMap>();
+    AppendMapSection(drawn->section, map, anchor);
+    drawn->entry = WorldEntryOf(map, std::move(anchor));
+    return drawn;
+  }
+
+ private:
+  std::string anchorPrefix_;
+  std::vector<MapFinding> findings_;  // of the file under test
+  std::size_t index_ = 0;
+};
+
+}  // namespace
 
 PageView::PageView(std::FILE* out, std::string workingDirectory, std::size_t folderIndex)
     : out_(out),
       folder_(std::move(workingDirectory)),
       anchorPrefix_(std::string("f").append(std::to_string(folderIndex)).append("-")) {
+  reader_ = NewTestedFileReader();
   Write(FolderHead(folder_));
 }
 
@@ -28,27 +75,14 @@ void PageView::AppendReport(std::string_view text, Rgb colour) {
   if (colour == kErrorRed) errors_ = true;
 }
 
-void PageView::TestingFile(const TestedFile&) { findings_.clear(); }
-
-void PageView::Finding(const FindingRecord& f) {
-  MapFinding finding;
-  finding.rule = f.rule;
-  finding.severity = f.severity;
-  finding.message = f.message;
-  finding.line = f.line;
-  if (f.location) finding.location = std::string(*f.location);
-  findings_.push_back(std::move(finding));
+std::unique_ptr<TestedFileReader> PageView::NewTestedFileReader() {
+  return std::make_unique<MapDrawer>(anchorPrefix_);
 }
 
-void PageView::FileTested(const Checker& checker) {
-  const MapModel map = CaptureMap(checker, std::move(findings_));
-  findings_.clear();
-  std::string anchor = anchorPrefix_;
-  anchor.append(std::to_string(world_.size()));
-  section_.clear();
-  AppendMapSection(section_, map, anchor);
-  Write(section_);
-  world_.push_back(WorldEntryOf(map, std::move(anchor)));
+void PageView::FileRead(std::unique_ptr<FileReading> reading) {
+  auto& drawn = static_cast<DrawnMap&>(*reading);
+  Write(drawn.section);
+  world_.push_back(std::move(drawn.entry));
 }
 
 void PageView::Finish() {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,10 +29,13 @@ class PageView final : public CheckerView {
   void ClearFileList() override {}
   void AddFileRow(std::string_view) override {}
   std::optional<std::string> ChooseFolder(const std::string&) override { return folder_; }
-  void TestingFile(const TestedFile& file) override;
-  void Finding(const FindingRecord& finding) override;
-  void FileTested(const Checker& checker) override;
+  void TestingFile(const TestedFile& file) override { reader_->TestingFile(file); }
+  void Finding(const FindingRecord& finding) override { reader_->Finding(finding); }
+  void FileTested(const Checker& checker) override { FileRead(reader_->FileTested(checker)); }
   bool ReadsTestedFile() const override { return true; }
+  // Maps are drawn on the thread that tested them, written here in order.
+  std::unique_ptr<TestedFileReader> NewTestedFileReader() override;
+  void FileRead(std::unique_ptr<FileReading> reading) override;
   void UnreadableFile(std::string_view name, std::string_view reason) override {
     unreadable_.push_back({std::string(name), std::string(reason)});
   }
@@ -48,9 +52,9 @@ class PageView final : public CheckerView {
   std::string folder_;
   std::string anchorPrefix_;
   std::size_t length_ = 0;
-  std::vector<MapFinding> findings_;  // of the file under test
+  // Draws the maps tested on this thread.
+  std::unique_ptr<TestedFileReader> reader_;
   std::vector<WorldEntry> world_;
-  std::string section_;  // a map's section, written out at once
   std::string verdict_;  // the report's last words
   bool errors_ = false;
   std::vector<UnreadableMap> unreadable_;
