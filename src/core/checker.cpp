@@ -10,7 +10,17 @@
 namespace zelvor {
 
 Checker::Checker(CheckerView& view, CheckerEnvironment environment, CheckSelection checks)
-    : path(std::move(environment.preferencesFolder)),
+    : Checker(view, std::move(environment), checks, RandomHashKey()) {}
+
+Checker::Checker(CheckerView& view, CheckerEnvironment environment, CheckSelection checks,
+                 const HashKey& roomKey)
+    : RoomFlags(roomKey),
+      RoomName(roomKey),
+      RoomDesc(roomKey),
+      RoomExists(roomKey),
+      RoomExits(roomKey),
+      RoomEvents(roomKey),
+      path(std::move(environment.preferencesFolder)),
       view_(view),
       documentsFolder_(std::move(environment.documentsFolder)),
       checks_(checks),

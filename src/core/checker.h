@@ -121,6 +121,8 @@ class Checker {
   std::string Orbit;
   bool spacemap = false;
 
+  // The room tables share one hash key, drawn for each checker, so that the
+  // parser hashes a location number once for all of them.
   RoomTable RoomFlags;
   RoomTable RoomName;  // its keys are the locations of the file under test
   RoomTable RoomDesc;
@@ -152,6 +154,10 @@ class Checker {
   std::string SystemName;
 
  private:
+  // The public constructor, with the room tables' hash key drawn.
+  Checker(CheckerView& view, CheckerEnvironment environment, CheckSelection checks,
+          const HashKey& roomKey);
+
   // Cooperative yield: passes to the view only every so many calls, so a
   // yield per line or room costs next to nothing.
   void Yield() {

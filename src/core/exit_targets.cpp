@@ -31,21 +31,51 @@ ExitTargets ReadExitTargets(std::string_view exits) {
   }
 }
 
-const ExitTargets& ExitIndex::At(const RoomTable& exits, std::size_t entry) {
+namespace {
+constexpr std::uint8_t kTargetsRead = 1;
+constexpr std::uint8_t kLinksFound = 2;
+}  // namespace
+
+void ExitIndex::Reserve(const RoomTable& exits, std::size_t entry) {
   if (entry >= targets_.size()) {
     targets_.resize(exits.Count());
-    read_.resize(exits.Count());
+    links_.resize(exits.Count());
+    state_.resize(exits.Count());
   }
-  if (!read_[entry]) {
+}
+
+const ExitTargets& ExitIndex::At(const RoomTable& exits, std::size_t entry) {
+  Reserve(exits, entry);
+  if ((state_[entry] & kTargetsRead) == 0) {
     targets_[entry] = ReadExitTargets(exits.ValueAt(entry));
-    read_[entry] = true;
+    state_[entry] |= kTargetsRead;
   }
   return targets_[entry];
 }
 
+const ExitLinks& ExitIndex::Links(const RoomTable& names, const RoomTable& exits,
+                                  std::size_t entry) {
+  const ExitTargets& targets = At(exits, entry);
+  ExitLinks& links = links_[entry];
+  if ((state_[entry] & kLinksFound) == 0) {
+    const bool oneHash = names.HashesLike(exits);
+    for (std::size_t d = 0; d < kDirectionCount; ++d) {
+      links.named[d] = RoomTable::kNone;
+      links.exits[d] = RoomTable::kNone;
+      if (targets[d].empty()) continue;
+      const std::uint64_t hash = exits.Hash(targets[d]);
+      links.named[d] = names.Lookup(targets[d], oneHash ? hash : names.Hash(targets[d]));
+      links.exits[d] = exits.Lookup(targets[d], hash);
+    }
+    state_[entry] |= kLinksFound;
+  }
+  return links;
+}
+
 void ExitIndex::Clear() {
   targets_.clear();
-  read_.clear();
+  links_.clear();
+  state_.clear();
 }
 
 }  // namespace zelvor

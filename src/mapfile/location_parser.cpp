@@ -1,4 +1,5 @@
 // ParseLocationFile: one map file into header values and room tables.
+#include <cstdint>
 #include <string>
 
 #include "core/checker.h"
@@ -51,9 +52,10 @@ void Checker::ParseLocationFile() {
   LandingPad = GetTextFromElement(header, "from=");
   Orbit = GetTextFromElement(header, "to=");
 
-  bool inBlock = false;      // between a start line and its end line
-  std::string current;       // the current location number
-  std::string descriptions;  // each followed by a carriage return
+  bool inBlock = false;                                 // between a start line and its end line
+  std::string current;                                  // the current location number
+  std::uint64_t currentHash = RoomFlags.Hash(current);  // in every room table
+  std::string descriptions;                             // each followed by a carriage return
   std::string lineBuffer;
   for (std::size_t i = 1; i < Locations.size(); ++i) {
     const StrippedLine line(Locations[i], lineBuffer);
@@ -62,12 +64,13 @@ void Checker::ParseLocationFile() {
     if (word == "location") {
       inBlock = true;
       current = NthField(stripped, '\'', 2);
-      RoomFlags.Store(current, NthField(stripped, '\'', 4));
+      currentHash = RoomFlags.Hash(current);
+      RoomFlags.Store(current, currentHash, NthField(stripped, '\'', 4));
     } else if (word == "name") {
       if (Right(stripped, 5) == "/name") {
-        RoomName.Store(current, Trim(ScanWords(stripped, "/name")));
+        RoomName.Store(current, currentHash, Trim(ScanWords(stripped, "/name")));
       } else {
-        RoomName.Store(current, "xxx");
+        RoomName.Store(current, currentHash, "xxx");
       }
     } else if (word == "desc") {
       if (Right(stripped, 5) == "/desc") {
@@ -77,16 +80,18 @@ void Checker::ParseLocationFile() {
       }
       descriptions.push_back(kCarriageReturn);
     } else if (word == "exits") {
-      const std::size_t entry = RoomExits.Store(current, AttributesOf(stripped, kExitsHead));
+      const std::size_t entry =
+          RoomExits.Store(current, currentHash, AttributesOf(stripped, kExitsHead));
       if (entry >= exitsLineIndex_.size()) exitsLineIndex_.resize(entry + 1);
       exitsLineIndex_[entry] = i;
     } else if (word == "events") {
-      RoomEvents.Store(current, AttributesOf(stripped, kEventsHead));
+      RoomEvents.Store(current, currentHash, AttributesOf(stripped, kEventsHead));
     } else if (word == "/location") {
       inBlock = false;
       // Less the final carriage return.
-      RoomDesc.Store(current, std::string_view(descriptions)
-                                  .substr(0, descriptions.empty() ? 0 : descriptions.size() - 1));
+      RoomDesc.Store(current, currentHash,
+                     std::string_view(descriptions)
+                         .substr(0, descriptions.empty() ? 0 : descriptions.size() - 1));
       descriptions.clear();
     } else if (inBlock && word.starts_with("!--")) {
       // A comment: a zelvor-disable directive when it says so.
