@@ -201,6 +201,22 @@ TEST(FastPaths, LinkAndOneWayFindingsAreThePlainJudgements) {
   }
 }
 
+TEST(FastPaths, AngleBracketSearchMatchesTheByteWalk) {
+  std::mt19937 random(19);
+  // Bytes one bit away from a bracket, and bytes past 0x7F.
+  for (int i = 0; i < 200'000; ++i) {
+    std::string text = RandomText(random, "=?:;|~ a\x1C\x1E\x7C\x7E\xBC\xBE\xFF\x01", 40);
+    // Mostly texts without a bracket, else one or two anywhere.
+    for (int n = static_cast<int>(random() % 6); n > 3 && !text.empty(); --n) {
+      text[random() % text.size()] = random() % 2 == 0 ? '<' : '>';
+    }
+    const bool plain = text.find_first_of("<>") != std::string::npos;
+    ASSERT_EQ(HasAngleBracket(text), plain) << "[" << text << "]";
+    std::string buffer;
+    ASSERT_EQ(Unbracketed(text, buffer), Checker::StripAngleBrackets(text)) << "[" << text << "]";
+  }
+}
+
 // The words of a name or description line from word 2 up to the first
 // closing word met from word 3 on (or to the last word), each followed by a
 // blank: word by word.
@@ -252,6 +268,57 @@ TEST(FastPaths, NamesAndDescriptionsAreTheWordsUpToTheClosingWord) {
       }
     }
     ASSERT_EQ(checker.RoomDesc.Value("1"), expectedDesc) << "[" << descLine << "]";
+    checker.ResetVars();
+  }
+}
+
+// The parser reads start, exits and events lines off the line itself; the
+// plain definitions read the line's stripped copy.
+TEST(FastPaths, FiledNumbersAndAttributesAreTheStrippedLinesFields) {
+  std::mt19937 random(18);
+  NullView view;
+  Checker checker(view, CheckerEnvironment{});
+  checker.LocationFileName = {"a.loc"};
+  const std::string_view pieces[] = {" ", "<", ">", "'", "\t", "1", "n=", "num=", "/", "\xC3\xA9"};
+  const auto rest = [&] {
+    std::string text;
+    for (int n = static_cast<int>(random() % 12); n > 0; --n) {
+      text += pieces[random() % std::size(pieces)];
+    }
+    return text;
+  };
+  for (int i = 0; i < 50'000; ++i) {
+    const std::string startLine = "<location" + rest();
+    const std::string exitsLine = "<exits" + rest();
+    const std::string eventsLine = "<events" + rest();
+    checker.LocationFile = {"<?xml ?>\r<kestrane-map title='T'>\r" + startLine + "\r" + exitsLine +
+                            "\r" + eventsLine + "\r</location>\r"};
+    checker.filenum = 0;
+    checker.ParseLocationFile();
+
+    const StrippedLine start(startLine);
+    const StrippedLine exits(exitsLine);
+    const StrippedLine events(eventsLine);
+    const bool started = start.Word() == "location";
+    const std::string number(started ? NthField(start.text, '\'', 2) : "");
+    if (started) {
+      ASSERT_EQ(checker.RoomFlags.Value(number), NthField(start.text, '\'', 4))
+          << "[" << startLine << "]";
+    } else {
+      ASSERT_EQ(checker.RoomFlags.Count(), 0u) << "[" << startLine << "]";
+    }
+    if (exits.Word() == "exits") {
+      ASSERT_EQ(checker.RoomExits.Value(number), AttributesOf(exits.text, kExitsHead))
+          << "[" << startLine << "] [" << exitsLine << "]";
+    } else {
+      ASSERT_EQ(checker.RoomExits.Count(), 0u) << "[" << exitsLine << "]";
+    }
+    if (events.Word() == "events") {
+      ASSERT_EQ(checker.RoomEvents.Value(number), AttributesOf(events.text, kEventsHead))
+          << "[" << startLine << "] [" << eventsLine << "]";
+    } else {
+      ASSERT_EQ(checker.RoomEvents.Count(), 0u) << "[" << eventsLine << "]";
+    }
     checker.ResetVars();
   }
 }
