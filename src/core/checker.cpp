@@ -5,6 +5,7 @@
 #include "core/exit_targets.h"
 #include "core/orbit_index.h"
 #include "core/text.h"
+#include "mapfile/line_helpers.h"
 #include "rules/block_walk.h"
 
 namespace zelvor {
@@ -36,7 +37,9 @@ void Checker::ResetVars() {
   RoomExits.Clear();
   RoomEvents.Clear();
   Locations.clear();
+  lineWords_.clear();
   locationsOfFile_ = -1;
+  nameCursor_ = 0;
   exitIndex_->Clear();
   exitsLineIndex_.clear();
   suppressions_.Clear();
@@ -57,7 +60,23 @@ bool Checker::IsSpaceMapFile() const {
 
 void Checker::SplitLocations() {
   Locations = Split(LocationFile[FileIndex()], kCarriageReturn);
+  lineWords_.resize(Locations.size());
+  for (std::size_t i = 0; i < Locations.size(); ++i) lineWords_[i] = ElementWord(Locations[i]);
   locationsOfFile_ = filenum;
+}
+
+std::size_t Checker::ExitsEntryOf(std::string_view room) {
+  if (RoomName.HashesLike(RoomExits)) {
+    // The test run passes key k to TestLinks and TestMovements, then key k + 1.
+    for (std::size_t k = nameCursor_; k < RoomName.Count() && k <= nameCursor_ + 1; ++k) {
+      const std::string& key = RoomName.Key(k);
+      if (key.data() == room.data() && key.size() == room.size()) {
+        nameCursor_ = k;
+        return RoomExits.Lookup(room, RoomName.HashAt(k));
+      }
+    }
+  }
+  return RoomExits.Lookup(room);
 }
 
 }  // namespace zelvor

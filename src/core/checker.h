@@ -171,11 +171,21 @@ class Checker {
   std::size_t FileIndex() const { return static_cast<std::size_t>(filenum); }
   // Whether the file under test is the space map by its whole name.
   bool IsSpaceMapFile() const;
-  // Lines of the file under test, as the parser and TestEndings cut them.
+  // Lines of the file under test, as the parser and TestEndings cut them,
+  // and their element words.
   void SplitLocations();
   // Which file's lines Locations holds (-1: none), so that TestEndings does
   // not cut the file the parser has just cut again.
   int locationsOfFile_ = -1;
+  // The element word of each line of Locations (ElementWord), read once for
+  // the parser and TestEndings.
+  std::vector<std::string_view> lineWords_;
+
+  // RoomExits.Lookup(room), for the rules the test run calls with each key
+  // of RoomName in turn: when room is that very key (its bytes, not a copy),
+  // the hash RoomName keeps for it spares hashing it again.
+  std::size_t ExitsEntryOf(std::string_view room);
+  std::size_t nameCursor_ = 0;  // the RoomName key last met there
 
   // Places of findings (src/findings/finding_places.cpp). Each takes the
   // rule whose finding stands there.

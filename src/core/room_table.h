@@ -67,6 +67,8 @@ class RoomTable {
   const std::string& Key(std::size_t i) const { return entries_[i].first; }
   // The value of key i.
   const std::string& ValueAt(std::size_t i) const { return entries_[i].second; }
+  // Hash(Key(i)), as kept since its store.
+  std::uint64_t HashAt(std::size_t i) const { return entries_[i].hash; }
   void Clear();
 
  private:

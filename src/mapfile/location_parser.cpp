@@ -69,7 +69,7 @@ void Checker::ParseLocationFile() {
   std::string buffer;
   for (std::size_t i = 1; i < Locations.size(); ++i) {
     const std::string_view range = StrippedRange(Locations[i]);
-    const std::string_view word = RangeWord(range);
+    const std::string_view word = lineWords_[i];
     if (word == "location") {
       inBlock = true;
       current = Unbracketed(NthField(range, '\'', 2), buffer);

@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, kDirectionCount> kLinkTails = {
 }  // namespace
 
 void Checker::TestLinks(std::string_view room) {
-  const std::size_t entry = RoomExits.Lookup(room);
+  const std::size_t entry = ExitsEntryOf(room);
   if (entry == RoomTable::kNone) return;
   if (RoomExits.ValueAt(entry).empty()) return;
   const ExitTargets& targets = exitIndex_->At(RoomExits, entry);

@@ -47,7 +47,7 @@ bool IsOneWayExit(const RoomTable& names, const RoomTable& exits, ExitIndex& ind
 }
 
 void Checker::TestMovements(std::string_view room) {
-  const std::size_t entry = RoomExits.Lookup(room);
+  const std::size_t entry = ExitsEntryOf(room);
   if (entry == RoomTable::kNone) return;
   const ExitTargets& targets = exitIndex_->At(RoomExits, entry);
   const ExitLinks& links = exitIndex_->Links(RoomName, RoomExits, entry);

@@ -198,6 +198,23 @@ TEST(FastPaths, LinkAndOneWayFindingsAreThePlainJudgements) {
     checker.LoadTexts("/w/", {{"a.loc", map}});
     checker.TestCommand();
     ASSERT_EQ(view.found, view.expected) << map;
+
+    // The rules called with copies of the numbers as well as with the keys
+    // themselves, some twice.
+    view.found.clear();
+    view.expected.clear();
+    checker.filenum = 0;
+    checker.ParseLocationFile();
+    const RoomTable& names = checker.RoomName;
+    for (std::size_t k = 0; k < names.Count(); ++k) {
+      const std::string copy = names.Key(k);
+      const std::string_view room = random() % 2 == 0 ? std::string_view(copy) : names.Key(k);
+      checker.TestLinks(room);
+      checker.TestMovements(room);
+    }
+    view.FileTested(checker);
+    ASSERT_EQ(view.found, view.expected) << map;
+    checker.ResetVars();
   }
 }
 
