@@ -38,6 +38,10 @@ inline constexpr std::array<std::string_view, kDirectionCount> kExitKeys = {
 // text under the direction's key (empty when the key is not there).
 using ExitTargets = std::array<std::string_view, kDirectionCount>;
 
+// The direction whose key is key ("n=" ... "out="); kDirectionCount for any
+// other text. Cheaper than comparing with all twelve keys.
+std::size_t DirectionOfKey(std::string_view key);
+
 // All twelve targets of an exits text in one walk over its fields.
 ExitTargets ReadExitTargets(std::string_view exits);
 
@@ -54,7 +58,10 @@ class ExitIndex {
   // The targets of the exits text of entry (RoomTable::Lookup) in exits;
   // read on first use. The views point into the table's values: valid while
   // the table is unchanged.
-  const ExitTargets& At(const RoomTable& exits, std::size_t entry);
+  const ExitTargets& At(const RoomTable& exits, std::size_t entry) {
+    if (entry < state_.size() && (state_[entry] & kTargetsRead) != 0) return targets_[entry];
+    return Read(exits, entry);
+  }
   // Where the targets of that entry lead in names and in exits, looked up on
   // first use (each target hashed once when the two tables share a hash key).
   // Every call passes the same two tables.
@@ -63,8 +70,13 @@ class ExitIndex {
   void Clear();
 
  private:
+  static constexpr std::uint8_t kTargetsRead = 1;
+  static constexpr std::uint8_t kLinksFound = 2;
+
   // The entry's slots, made when the table has grown past them.
   void Reserve(const RoomTable& exits, std::size_t entry);
+  // At, the first time for entry.
+  const ExitTargets& Read(const RoomTable& exits, std::size_t entry);
 
   std::vector<ExitTargets> targets_;  // by the table's entry index
   std::vector<ExitLinks> links_;

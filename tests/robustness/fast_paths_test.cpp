@@ -52,8 +52,19 @@ TEST(FastPaths, GetTextFromElementMatchesTheFieldWalk) {
 
 TEST(FastPaths, ExitTargetsAreWhatTheKeySearchReads) {
   std::mt19937 random(13);
-  for (int i = 0; i < 100'000; ++i) {
-    const std::string exits = RandomText(random, " \t'nsewupdoi=12", 30);
+  // Letters, and whole keys and near keys, so that every key comes up often.
+  const std::string_view pieces[] = {"n=",  "ne=", "e=",    "se=",  "s=",  "sw=",  "w=", "nw=",
+                                     "up=", "in=", "down=", "out=", "out", "dow=", "'",  "'",
+                                     " ",   "\t",  "1",     "=",    "nn=", "upp=", "in "};
+  for (int i = 0; i < 200'000; ++i) {
+    std::string exits;
+    if (i % 2 == 0) {
+      exits = RandomText(random, " \t'nsewupdoi=12", 30);
+    } else {
+      for (int n = static_cast<int>(random() % 12); n > 0; --n) {
+        exits += pieces[random() % std::size(pieces)];
+      }
+    }
     const ExitTargets targets = ReadExitTargets(exits);
     for (std::size_t d = 0; d < kDirectionCount; ++d) {
       ASSERT_EQ(targets[d], ElementByFields(exits, kExitKeys[d]))
