@@ -5,12 +5,23 @@
 #include "core/exit_targets.h"
 #include "core/orbit_index.h"
 #include "core/text.h"
+#include "mapfile/line_helpers.h"
 #include "rules/block_walk.h"
 
 namespace zelvor {
 
 Checker::Checker(CheckerView& view, CheckerEnvironment environment, CheckSelection checks)
-    : path(std::move(environment.preferencesFolder)),
+    : Checker(view, std::move(environment), checks, RandomHashKey()) {}
+
+Checker::Checker(CheckerView& view, CheckerEnvironment environment, CheckSelection checks,
+                 const HashKey& roomKey)
+    : RoomFlags(roomKey),
+      RoomName(roomKey),
+      RoomDesc(roomKey),
+      RoomExists(roomKey),
+      RoomExits(roomKey),
+      RoomEvents(roomKey),
+      path(std::move(environment.preferencesFolder)),
       view_(view),
       documentsFolder_(std::move(environment.documentsFolder)),
       checks_(checks),
@@ -26,7 +37,9 @@ void Checker::ResetVars() {
   RoomExits.Clear();
   RoomEvents.Clear();
   Locations.clear();
+  lineWords_.clear();
   locationsOfFile_ = -1;
+  nameCursor_ = 0;
   exitIndex_->Clear();
   exitsLineIndex_.clear();
   suppressions_.Clear();
@@ -45,7 +58,23 @@ bool Checker::IsSpaceMapFile() const { return Lowercase(FileNameAt(FileIndex()))
 
 void Checker::SplitLocations() {
   Locations = Split(FileText(FileIndex()), kCarriageReturn);
+  lineWords_.resize(Locations.size());
+  for (std::size_t i = 0; i < Locations.size(); ++i) lineWords_[i] = ElementWord(Locations[i]);
   locationsOfFile_ = filenum;
+}
+
+std::size_t Checker::ExitsEntryOf(std::string_view room) {
+  if (RoomName.HashesLike(RoomExits)) {
+    // The test run passes key k to TestLinks and TestMovements, then key k + 1.
+    for (std::size_t k = nameCursor_; k < RoomName.Count() && k <= nameCursor_ + 1; ++k) {
+      const std::string& key = RoomName.Key(k);
+      if (key.data() == room.data() && key.size() == room.size()) {
+        nameCursor_ = k;
+        return RoomExits.Lookup(room, RoomName.HashAt(k));
+      }
+    }
+  }
+  return RoomExits.Lookup(room);
 }
 
 }  // namespace zelvor

@@ -135,6 +135,8 @@ class Checker {
   std::string Orbit;
   bool spacemap = false;
 
+  // The room tables share one hash key, drawn for each checker, so that the
+  // parser hashes a location number once for all of them.
   RoomTable RoomFlags;
   RoomTable RoomName;  // its keys are the locations of the file under test
   RoomTable RoomDesc;
@@ -166,6 +168,10 @@ class Checker {
   std::string SystemName;
 
  private:
+  // The public constructor, with the room tables' hash key drawn.
+  Checker(CheckerView& view, CheckerEnvironment environment, CheckSelection checks,
+          const HashKey& roomKey);
+
   // Cooperative yield: passes to the view only every so many calls, so a
   // yield per line or room costs next to nothing.
   void Yield() {
@@ -190,11 +196,21 @@ class Checker {
                           std::vector<std::unique_ptr<TestedFileReader>> readers);
   // Whether the file under test is the space map by its whole name.
   bool IsSpaceMapFile() const;
-  // Lines of the file under test, as the parser and TestEndings cut them.
+  // Lines of the file under test, as the parser and TestEndings cut them,
+  // and their element words.
   void SplitLocations();
   // Which file's lines Locations holds (-1: none), so that TestEndings does
   // not cut the file the parser has just cut again.
   int locationsOfFile_ = -1;
+  // The element word of each line of Locations (ElementWord), read once for
+  // the parser and TestEndings.
+  std::vector<std::string_view> lineWords_;
+
+  // RoomExits.Lookup(room), for the rules the test run calls with each key
+  // of RoomName in turn: when room is that very key (its bytes, not a copy),
+  // the hash RoomName keeps for it spares hashing it again.
+  std::size_t ExitsEntryOf(std::string_view room);
+  std::size_t nameCursor_ = 0;  // the RoomName key last met there
 
   // Places of findings (src/findings/finding_places.cpp). Each takes the
   // rule whose finding stands there.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -37,21 +38,50 @@ inline constexpr std::array<std::string_view, kDirectionCount> kExitKeys = {
 // text under the direction's key (empty when the key is not there).
 using ExitTargets = std::array<std::string_view, kDirectionCount>;
 
+// The direction whose key is key ("n=" ... "out="); kDirectionCount for any
+// other text. Cheaper than comparing with all twelve keys.
+std::size_t DirectionOfKey(std::string_view key);
+
 // All twelve targets of an exits text in one walk over its fields.
 ExitTargets ReadExitTargets(std::string_view exits);
+
+// Where each target leads: its entry in the map's names table and in its
+// exits table (RoomTable::Lookup), kNone for a target not filed there and
+// for every empty target.
+struct ExitLinks {
+  std::array<std::size_t, kDirectionCount> named;
+  std::array<std::size_t, kDirectionCount> exits;
+};
 
 class ExitIndex {
  public:
   // The targets of the exits text of entry (RoomTable::Lookup) in exits;
   // read on first use. The views point into the table's values: valid while
   // the table is unchanged.
-  const ExitTargets& At(const RoomTable& exits, std::size_t entry);
-  // Forgets every location; the table is about to change.
+  const ExitTargets& At(const RoomTable& exits, std::size_t entry) {
+    if (entry < state_.size() && (state_[entry] & kTargetsRead) != 0) return targets_[entry];
+    return Read(exits, entry);
+  }
+  // Where the targets of that entry lead in names and in exits, looked up on
+  // first use (each target hashed once when the two tables share a hash key).
+  // Every call passes the same two tables.
+  const ExitLinks& Links(const RoomTable& names, const RoomTable& exits, std::size_t entry);
+  // Forgets every location; the tables are about to change.
   void Clear();
 
  private:
+  static constexpr std::uint8_t kTargetsRead = 1;
+  static constexpr std::uint8_t kLinksFound = 2;
+
+  // The entry's slots, made when the table has grown past them.
+  void Reserve(const RoomTable& exits, std::size_t entry);
+  // At, the first time for entry.
+  const ExitTargets& Read(const RoomTable& exits, std::size_t entry);
+
   std::vector<ExitTargets> targets_;  // by the table's entry index
-  std::vector<bool> read_;
+  std::vector<ExitLinks> links_;
+  // Per entry: bit 0 its targets read, bit 1 its links looked up.
+  std::vector<std::uint8_t> state_;
 };
 
 }  // namespace zelvor

@@ -12,6 +12,7 @@ namespace zelvor {
 struct HashKey {
   std::uint64_t k0 = 0;
   std::uint64_t k1 = 0;
+  friend bool operator==(const HashKey&, const HashKey&) = default;
 };
 
 // A key from the system's random source; every call gives a new one.
@@ -27,6 +28,8 @@ class KeyedHash {
   KeyedHash() : key_(RandomHashKey()) {}
   explicit KeyedHash(const HashKey& key) : key_(key) {}
   std::uint64_t operator()(std::string_view bytes) const { return SipHash13(key_, bytes); }
+  // Whether two hashes give the same value for every text.
+  friend bool operator==(const KeyedHash&, const KeyedHash&) = default;
 
  private:
   HashKey key_;

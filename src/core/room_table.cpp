@@ -33,25 +33,26 @@ RoomTable& RoomTable::operator=(RoomTable&& other) noexcept {
   return *this;
 }
 
-std::uint32_t RoomTable::Find(std::string_view key) const {
+std::uint32_t RoomTable::Find(std::string_view key, std::uint64_t hash) const {
   if (size_ == 0) return 0;
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t s = HomeSlot(key);; s = (s + 1) & mask) {
+  for (std::size_t s = HomeSlot(hash);; s = (s + 1) & mask) {
     const std::uint32_t slot = slots_[s];
     if (slot == 0) return 0;
-    if (entries_[slot - 1].first == key) return slot;
+    const Entry& entry = entries_[slot - 1];
+    if (entry.hash == hash && entry.first == key) return slot;
   }
 }
 
 std::size_t RoomTable::IndexOf(std::string_view key) const {
-  const std::uint32_t slot = Find(key);
+  const std::uint32_t slot = Find(key, Hash(key));
   if (slot == 0) throw std::out_of_range("RoomTable::IndexOf: key not stored");
   return slot - 1;
 }
 
 void RoomTable::Insert(std::uint32_t i) {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t s = HomeSlot(entries_[i].first);
+  std::size_t s = HomeSlot(entries_[i].hash);
   while (slots_[s] != 0) s = (s + 1) & mask;
   slots_[s] = i + 1;
 }
@@ -65,8 +66,8 @@ void RoomTable::Grow() {
   for (std::size_t i = 0; i < size_; ++i) Insert(static_cast<std::uint32_t>(i));
 }
 
-std::size_t RoomTable::Store(std::string_view key, std::string_view value) {
-  if (const std::uint32_t slot = Find(key); slot != 0) {
+std::size_t RoomTable::Store(std::string_view key, std::uint64_t hash, std::string_view value) {
+  if (const std::uint32_t slot = Find(key, hash); slot != 0) {
     entries_[slot - 1].second.assign(value);
     return slot - 1;
   }
@@ -75,8 +76,9 @@ std::size_t RoomTable::Store(std::string_view key, std::string_view value) {
   if (size_ < entries_.size()) {
     entries_[size_].first.assign(key);
     entries_[size_].second.assign(value);
+    entries_[size_].hash = hash;
   } else {
-    entries_.push_back(Entry{std::string(key), std::string(value)});
+    entries_.push_back(Entry{std::string(key), std::string(value), hash});
   }
   const auto index = static_cast<std::uint32_t>(size_);
   ++size_;
@@ -93,7 +95,7 @@ void RoomTable::Clear() {
     // run that followed its home slot when it was inserted.
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = 0; i < size_; ++i) {
-      std::size_t s = HomeSlot(entries_[i].first);
+      std::size_t s = HomeSlot(entries_[i].hash);
       while (slots_[s] != i + 1) s = (s + 1) & mask;
       slots_[s] = 0;
     }

@@ -1,6 +1,7 @@
 #include "mapfile/line_helpers.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "core/checker.h"
@@ -76,18 +77,49 @@ std::string_view StripInto(std::string_view line, std::string& buffer) {
 
 }  // namespace
 
-std::string_view ElementWord(std::string_view line) {
-  // The stripped line's first word, found on the line itself: it starts
-  // after what the stripped line drops at its start and ends at the first
-  // blank or angle bracket (a blank in the stripped line), or where the
-  // stripped line ends.
+std::string_view ElementWord(std::string_view line) { return RangeWord(StrippedRange(line)); }
+
+std::string_view RangeWord(std::string_view range) {
+  // The stripped line's first word ends at its first blank, which is a
+  // blank or an angle bracket of the line.
+  std::size_t end = 0;
+  while (end < range.size() && !kEndsWord[static_cast<unsigned char>(range[end])]) ++end;
+  return range.substr(0, end);
+}
+
+std::string_view TrimRange(std::string_view piece) {
   std::size_t begin = 0;
-  std::size_t end = line.size();
-  while (begin < end && IsStrippedAtEnds(line[begin])) ++begin;
-  while (end > begin && IsStrippedAtEnds(line[end - 1])) --end;
-  std::size_t wordEnd = begin;
-  while (wordEnd < end && !kEndsWord[static_cast<unsigned char>(line[wordEnd])]) ++wordEnd;
-  return line.substr(begin, wordEnd - begin);
+  std::size_t end = piece.size();
+  while (begin < end && IsStrippedAtEnds(piece[begin])) ++begin;
+  while (end > begin && IsStrippedAtEnds(piece[end - 1])) --end;
+  return piece.substr(begin, end - begin);
+}
+
+bool HasAngleBracket(std::string_view text) {
+  // Eight bytes at a time: '<' and '>' differ in bit 1 only, so a byte is
+  // one of them exactly when, with that bit set, it is '>'; a word holds
+  // such a byte when its XOR with eight '>' has a zero byte.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    const std::uint64_t x = (word | (kOnes * 0x02)) ^ (kOnes * '>');
+    if (((x - kOnes) & ~x & (kOnes * 0x80)) != 0) return true;
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == '<' || text[i] == '>') return true;
+  }
+  return false;
+}
+
+std::string_view Unbracketed(std::string_view piece, std::string& buffer) {
+  if (!HasAngleBracket(piece)) return piece;
+  buffer.assign(piece);
+  for (char& c : buffer) {
+    if (c == '<' || c == '>') c = ' ';
+  }
+  return buffer;
 }
 
 std::string Checker::StripAngleBrackets(std::string_view text) {
@@ -129,20 +161,11 @@ StrippedLine::StrippedLine(std::string_view line) : text(StripInto(line, own_)) 
 StrippedLine::StrippedLine(std::string_view line, std::string& buffer)
     : text(StripInto(line, buffer)) {}
 
-std::string_view StrippedRange(std::string_view line) {
-  std::size_t begin = 0;
-  std::size_t end = line.size();
-  while (begin < end && IsStrippedAtEnds(line[begin])) ++begin;
-  while (end > begin && IsStrippedAtEnds(line[end - 1])) --end;
-  return line.substr(begin, end - begin);
-}
+std::string_view StrippedRange(std::string_view line) { return TrimRange(line); }
 
 std::string_view StrippedView(std::string_view line, std::string& buffer) {
   const std::string_view range = StrippedRange(line);
-  if (std::memchr(range.data(), '<', range.size()) == nullptr &&
-      std::memchr(range.data(), '>', range.size()) == nullptr) {
-    return range;
-  }
+  if (!HasAngleBracket(range)) return range;
   return StripInto(line, buffer);
 }
 

@@ -44,6 +44,23 @@ std::string_view StrippedView(std::string_view line, std::string& buffer);
 // line: a view into it.
 std::string_view ElementWord(std::string_view line);
 
+// Reading a line through its StrippedRange instead of its stripped copy: the
+// two have the same bytes but where an angle bracket stands inside, which
+// the copy makes a blank.
+//
+// Whether c is a blank of the stripped line: a blank or an angle bracket.
+constexpr bool IsStrippedBlank(char c) { return c == ' ' || c == '<' || c == '>'; }
+// The element word, read off the range: up to its first stripped blank.
+std::string_view RangeWord(std::string_view range);
+// Trim of the stripped line's bytes, on the range's: brackets go too.
+std::string_view TrimRange(std::string_view piece);
+// Whether '<' or '>' stands in text.
+bool HasAngleBracket(std::string_view text);
+// A piece of the range as the stripped line has it: the piece itself when no
+// angle bracket stands in it, else its copy in buffer with each bracket made
+// a blank.
+std::string_view Unbracketed(std::string_view piece, std::string& buffer);
+
 // An exits or events line's attributes: the stripped line less its last
 // character and then less its first `head` characters (the element word and
 // its blank), trimmed. A view into stripped.

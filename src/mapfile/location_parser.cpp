@@ -1,4 +1,5 @@
 // ParseLocationFile: one map file into header values and room tables.
+#include <cstdint>
 #include <string>
 
 #include "core/checker.h"
@@ -12,20 +13,27 @@ namespace {
 // The words of a name or description line from word 2 up to the first
 // closing word met from word 3 on (or up to the last word), with the single
 // blanks between them. Word 2 is always taken. Words are the pieces between
-// single blanks, so the words taken are one piece of the line.
-std::string_view ScanWords(std::string_view stripped, std::string_view closingWord) {
-  const std::size_t start = stripped.find(' ');    // the blank before word 2
-  if (start == std::string_view::npos) return {};  // word 2 is empty
-  std::size_t takenTo = stripped.size();
-  for (std::size_t at = stripped.find(closingWord, start + 2); at != std::string_view::npos;
-       at = stripped.find(closingWord, at + 1)) {
+// single blanks, so the words taken are one piece of the line. Read off the
+// line's stripped range, whose angle brackets are blanks of the stripped line.
+std::string_view ScanWords(std::string_view range, std::string_view closingWord) {
+  std::size_t start = 0;  // the blank before word 2
+  while (start < range.size() && !IsStrippedBlank(range[start])) ++start;
+  if (start == range.size()) return {};  // word 2 is empty
+  std::size_t takenTo = range.size();
+  for (std::size_t at = range.find(closingWord, start + 2); at != std::string_view::npos;
+       at = range.find(closingWord, at + 1)) {
     const std::size_t end = at + closingWord.size();
-    if (stripped[at - 1] == ' ' && (end == stripped.size() || stripped[end] == ' ')) {
+    if (IsStrippedBlank(range[at - 1]) && (end == range.size() || IsStrippedBlank(range[end]))) {
       takenTo = at - 1;  // the blank before the closing word
       break;
     }
   }
-  return stripped.substr(start + 1, takenTo - start - 1);
+  return range.substr(start + 1, takenTo - start - 1);
+}
+
+// AttributesOf the stripped line, read off its range: still to be unbracketed.
+std::string_view RangeAttributes(std::string_view range, std::size_t head) {
+  return TrimRange(DropFirst(DropLast(range, 1), head));
 }
 
 }  // namespace
@@ -51,42 +59,51 @@ void Checker::ParseLocationFile() {
   LandingPad = GetTextFromElement(header, "from=");
   Orbit = GetTextFromElement(header, "to=");
 
-  bool inBlock = false;      // between a start line and its end line
-  std::string current;       // the current location number
+  bool inBlock = false;  // between a start line and its end line
+  std::string current;   // the current location number
+  // Its hash, the same in every room table: hashed once, filed up to five times.
+  std::uint64_t currentHash = RoomFlags.Hash(current);
   std::string descriptions;  // each followed by a carriage return
-  std::string lineBuffer;
+  // Each line is read through its stripped range, without a copy; the few
+  // pieces with an angle bracket inside are unbracketed into this buffer.
+  std::string buffer;
   for (std::size_t i = 1; i < Locations.size(); ++i) {
-    const StrippedLine line(Locations[i], lineBuffer);
-    const std::string_view word = line.Word();
-    const std::string_view stripped = line.text;
+    const std::string_view range = StrippedRange(Locations[i]);
+    const std::string_view word = lineWords_[i];
     if (word == "location") {
       inBlock = true;
-      current = NthField(stripped, '\'', 2);
-      RoomFlags.Store(current, NthField(stripped, '\'', 4));
+      current = Unbracketed(NthField(range, '\'', 2), buffer);
+      currentHash = RoomFlags.Hash(current);
+      RoomFlags.Store(current, currentHash, Unbracketed(NthField(range, '\'', 4), buffer));
     } else if (word == "name") {
-      if (Right(stripped, 5) == "/name") {
-        RoomName.Store(current, Trim(ScanWords(stripped, "/name")));
+      // "/name" holds no bracket: the range ends with it where the stripped line does.
+      if (range.ends_with("/name")) {
+        RoomName.Store(current, currentHash,
+                       Unbracketed(TrimRange(ScanWords(range, "/name")), buffer));
       } else {
-        RoomName.Store(current, "xxx");
+        RoomName.Store(current, currentHash, "xxx");
       }
     } else if (word == "desc") {
-      if (Right(stripped, 5) == "/desc") {
-        descriptions.append(ScanWords(stripped, "/desc"));
+      if (range.ends_with("/desc")) {
+        descriptions.append(Unbracketed(ScanWords(range, "/desc"), buffer));
       } else {
         descriptions.append("xxx");
       }
       descriptions.push_back(kCarriageReturn);
     } else if (word == "exits") {
-      const std::size_t entry = RoomExits.Store(current, AttributesOf(stripped, kExitsHead));
+      const std::size_t entry = RoomExits.Store(
+          current, currentHash, Unbracketed(RangeAttributes(range, kExitsHead), buffer));
       if (entry >= exitsLineIndex_.size()) exitsLineIndex_.resize(entry + 1);
       exitsLineIndex_[entry] = i;
     } else if (word == "events") {
-      RoomEvents.Store(current, AttributesOf(stripped, kEventsHead));
+      RoomEvents.Store(current, currentHash,
+                       Unbracketed(RangeAttributes(range, kEventsHead), buffer));
     } else if (word == "/location") {
       inBlock = false;
       // Less the final carriage return.
-      RoomDesc.Store(current, std::string_view(descriptions)
-                                  .substr(0, descriptions.empty() ? 0 : descriptions.size() - 1));
+      RoomDesc.Store(current, currentHash,
+                     std::string_view(descriptions)
+                         .substr(0, descriptions.empty() ? 0 : descriptions.size() - 1));
       descriptions.clear();
     } else if (inBlock && word.starts_with("!--")) {
       // A comment: a zelvor-disable directive when it says so.

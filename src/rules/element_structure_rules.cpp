@@ -24,7 +24,7 @@ void Checker::TestEndings() {
   bool descOpen = false;
   std::string lineBuffer;
   for (std::size_t i = 0; i < Locations.size(); ++i) {
-    const std::string_view word = ElementWord(Locations[i]);
+    const std::string_view word = lineWords_[i];
     if (blockWalk_) BlockWalkLine(i, word);  // optional checks, when enabled
     if (word == "location") {
       inLocation = true;

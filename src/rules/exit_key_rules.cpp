@@ -13,45 +13,6 @@
 #include "rules/block_walk.h"
 
 namespace zelvor {
-namespace {
-
-// The direction whose key is key ("n=" ... "out="); kDirectionCount for any
-// other text. Cheaper than comparing with all twelve keys.
-std::size_t DirectionOfKey(std::string_view key) {
-  if (key.size() < 2 || key.back() != '=') return kDirectionCount;
-  const std::string_view k = key.substr(0, key.size() - 1);
-  switch (k.size()) {
-    case 1:
-      switch (k[0]) {
-        case 'n':
-          return kNorth;
-        case 'e':
-          return kEast;
-        case 's':
-          return kSouth;
-        case 'w':
-          return kWest;
-        default:
-          return kDirectionCount;
-      }
-    case 2:
-      if (k == "ne") return kNortheast;
-      if (k == "se") return kSoutheast;
-      if (k == "sw") return kSouthwest;
-      if (k == "nw") return kNorthwest;
-      if (k == "up") return kUp;
-      if (k == "in") return kIn;
-      return kDirectionCount;
-    case 3:
-      return k == "out" ? kOut : kDirectionCount;
-    case 4:
-      return k == "down" ? kDown : kDirectionCount;
-    default:
-      return kDirectionCount;
-  }
-}
-
-}  // namespace
 
 void Checker::TestExitKeysOf(std::size_t i, std::string_view stripped, std::string_view number,
                              std::vector<HeldFinding>& held) const {

@@ -27,12 +27,14 @@ constexpr std::array<std::string_view, kDirectionCount> kLinkTails = {
 }  // namespace
 
 void Checker::TestLinks(std::string_view room) {
-  const std::size_t entry = RoomExits.Lookup(room);
+  const std::size_t entry = ExitsEntryOf(room);
   if (entry == RoomTable::kNone) return;
   if (RoomExits.ValueAt(entry).empty()) return;
   const ExitTargets& targets = exitIndex_->At(RoomExits, entry);
+  const ExitLinks& links = exitIndex_->Links(RoomName, RoomExits, entry);
   for (std::size_t d = 0; d < kDirectionCount; ++d) {
-    if (!LocationExists(targets[d])) {
+    // LocationExists(targets[d]), looked up once per target.
+    if (!targets[d].empty() && links.named[d] == RoomTable::kNone) {
       std::string message = "Location ";
       message.append(room).append(kLinkTails[d]);
       IssueError(message, ExitPlace(RuleId::kDanglingExit, room, kExitKeys[d]));

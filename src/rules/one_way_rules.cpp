@@ -47,12 +47,18 @@ bool IsOneWayExit(const RoomTable& names, const RoomTable& exits, ExitIndex& ind
 }
 
 void Checker::TestMovements(std::string_view room) {
-  const std::size_t entry = RoomExits.Lookup(room);
+  const std::size_t entry = ExitsEntryOf(room);
   if (entry == RoomTable::kNone) return;
   const ExitTargets& targets = exitIndex_->At(RoomExits, entry);
+  const ExitLinks& links = exitIndex_->Links(RoomName, RoomExits, entry);
   for (const MovementRow& row : kMovementRows) {
     if (targets[row.way].empty()) continue;
-    if (IsOneWayExit(RoomName, RoomExits, *exitIndex_, room, row.way, targets[row.way])) {
+    // IsOneWayExit with the target's entries looked up once.
+    const std::size_t back = links.exits[row.way];
+    const bool oneWay = back != RoomTable::kNone
+                            ? exitIndex_->At(RoomExits, back)[kBack[row.way]] != room
+                            : links.named[row.way] != RoomTable::kNone;
+    if (oneWay) {
       std::string message = "Location ";
       message.append(room).append(" '").append(row.name).append("' link is one way only");
       IssueWarning(message, ExitPlace(RuleId::kOneWayExit, room, kExitKeys[row.way]));

@@ -219,6 +219,31 @@ TEST(RoomTableTest, MovedTableKeepsItsKeysAndTheSourceIsEmptyAndUsable) {
   EXPECT_TRUE(moved.HasKey(""));
 }
 
+TEST(RoomTableTest, TablesOfOneKeyTakeEachOthersHashes) {
+  const HashKey key = RandomHashKey();
+  RoomTable flags(key);
+  RoomTable names(key);
+  RoomTable own;
+  EXPECT_TRUE(flags.HashesLike(names));
+  EXPECT_FALSE(flags.HashesLike(own));
+  EXPECT_EQ(flags.Hash("7"), names.Hash("7"));
+  EXPECT_NE(flags.Hash("7"), flags.Hash("07"));
+  // Filed under a hash drawn from the other table, found by text and by hash.
+  for (int i = 0; i < 1000; ++i) {
+    const std::string number = std::to_string(i);
+    ASSERT_EQ(names.Store(number, flags.Hash(number), "n" + number), static_cast<std::size_t>(i));
+  }
+  for (int i = 0; i < 1000; ++i) {
+    const std::string number = std::to_string(i);
+    ASSERT_EQ(names.Lookup(number), static_cast<std::size_t>(i));
+    ASSERT_EQ(names.Lookup(number, flags.Hash(number)), static_cast<std::size_t>(i));
+  }
+  // The same hash with other text is another key.
+  EXPECT_EQ(names.Lookup("07", flags.Hash("7")), RoomTable::kNone);
+  EXPECT_EQ(names.Store("7", names.Hash("7"), "again"), 7u);
+  EXPECT_EQ(names.Value("7"), "again");
+}
+
 // Hash flooding: numbers derived to share one run of slots under a key an
 // attacker knows are still stored and found, and under the keys tables draw
 // for themselves they spread over the slots like any numbers.

@@ -6,12 +6,16 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "core/checker.h"
 #include "core/exit_targets.h"
+#include "core/room_table.h"
 #include "core/text.h"
 #include "core/text_decode.h"
 #include "mapfile/line_helpers.h"
+#include "rules/one_way_judgement.h"
 #include "support/null_view.h"
 
 namespace zelvor::test_support {
@@ -48,8 +52,19 @@ TEST(FastPaths, GetTextFromElementMatchesTheFieldWalk) {
 
 TEST(FastPaths, ExitTargetsAreWhatTheKeySearchReads) {
   std::mt19937 random(13);
-  for (int i = 0; i < 100'000; ++i) {
-    const std::string exits = RandomText(random, " \t'nsewupdoi=12", 30);
+  // Letters, and whole keys and near keys, so that every key comes up often.
+  const std::string_view pieces[] = {"n=",  "ne=", "e=",    "se=",  "s=",  "sw=",  "w=", "nw=",
+                                     "up=", "in=", "down=", "out=", "out", "dow=", "'",  "'",
+                                     " ",   "\t",  "1",     "=",    "nn=", "upp=", "in "};
+  for (int i = 0; i < 200'000; ++i) {
+    std::string exits;
+    if (i % 2 == 0) {
+      exits = RandomText(random, " \t'nsewupdoi=12", 30);
+    } else {
+      for (int n = static_cast<int>(random() % 12); n > 0; --n) {
+        exits += pieces[random() % std::size(pieces)];
+      }
+    }
     const ExitTargets targets = ReadExitTargets(exits);
     for (std::size_t d = 0; d < kDirectionCount; ++d) {
       ASSERT_EQ(targets[d], ElementByFields(exits, kExitKeys[d]))
@@ -91,6 +106,142 @@ TEST(FastPaths, StrippedViewAndRangeAreTheStrippedLine) {
       const char c = range[k] == '<' || range[k] == '>' ? ' ' : range[k];
       ASSERT_EQ(c, stripped[k]) << "[" << line << "] at " << k;
     }
+  }
+}
+
+// Random location numbers, some alike but for a blank or a leading zero.
+constexpr std::string_view kNumbers[] = {"1", "2", "3", "01", "", " 1", "10"};
+
+TEST(FastPaths, ExitLinksAreTheTablesLookups) {
+  std::mt19937 random(16);
+  const HashKey key = RandomHashKey();
+  for (int i = 0; i < 5'000; ++i) {
+    // Tables sharing one key, and tables with keys of their own.
+    const bool shared = i % 2 == 0;
+    RoomTable names = shared ? RoomTable(key) : RoomTable();
+    RoomTable exits = shared ? RoomTable(key) : RoomTable();
+    for (const std::string_view number : kNumbers) {
+      if (random() % 2 == 0) names.Store(number, "name");
+      if (random() % 2 == 0) exits.Store(number, RandomText(random, " 'nsewupdoi=120", 30));
+    }
+    ExitIndex index;
+    for (std::size_t entry = 0; entry < exits.Count(); ++entry) {
+      const ExitTargets& targets = index.At(exits, entry);
+      const ExitLinks& links = index.Links(names, exits, entry);
+      for (std::size_t d = 0; d < kDirectionCount; ++d) {
+        const bool empty = targets[d].empty();
+        ASSERT_EQ(links.named[d], empty ? RoomTable::kNone : names.Lookup(targets[d]))
+            << "[" << exits.ValueAt(entry) << "] " << kExitKeys[d];
+        ASSERT_EQ(links.exits[d], empty ? RoomTable::kNone : exits.Lookup(targets[d]))
+            << "[" << exits.ValueAt(entry) << "] " << kExitKeys[d];
+      }
+    }
+  }
+}
+
+// The link and one-way findings of each file, and the ones the plain
+// judgements (LocationExists, IsOneWayExit, each target looked up by its
+// text) give on the same tables, as (rule, location, direction) in order.
+class ExitFindingsView final : public NullView {
+ public:
+  using Row = std::tuple<RuleId, std::string, std::string>;
+
+  void Finding(const FindingRecord& f) override {
+    if (f.rule != RuleId::kDanglingExit && f.rule != RuleId::kOneWayExit) return;
+    // "Location N has a 'north' link ..." or "Location N 'north' link ...":
+    // a number holds no apostrophe.
+    found.emplace_back(f.rule, std::string(f.location.value_or("?")),
+                       std::string(NthField(f.message, '\'', 2)));
+  }
+
+  void FileTested(const Checker& checker) override {
+    constexpr std::string_view kNames[] = {"north", "northeast", "east", "southeast",
+                                           "south", "southwest", "west", "northwest",
+                                           "up",    "down",      "in",   "out"};
+    const RoomTable& names = checker.RoomName;
+    const RoomTable& exits = checker.RoomExits;
+    ExitIndex index;
+    for (std::size_t k = 0; k < names.Count(); ++k) {
+      const std::string room = names.Key(k);
+      const std::size_t entry = exits.Lookup(room);
+      if (entry == RoomTable::kNone) continue;
+      const ExitTargets& targets = index.At(exits, entry);
+      for (std::size_t d = 0; d < kDirectionCount && !exits.ValueAt(entry).empty(); ++d) {
+        if (!checker.LocationExists(targets[d])) {
+          expected.emplace_back(RuleId::kDanglingExit, room, kNames[d]);
+        }
+      }
+      for (std::size_t d = 0; d < kIn; ++d) {
+        if (targets[d].empty()) continue;
+        if (IsOneWayExit(names, exits, index, room, static_cast<Direction>(d), targets[d])) {
+          expected.emplace_back(RuleId::kOneWayExit, room, kNames[d]);
+        }
+      }
+    }
+  }
+
+  std::vector<Row> found;
+  std::vector<Row> expected;
+};
+
+TEST(FastPaths, LinkAndOneWayFindingsAreThePlainJudgements) {
+  std::mt19937 random(17);
+  const std::string_view keys[] = {"n=", "s=", "e=", "w=", "up=", "down=", "in=", "ne=", "sw="};
+  for (int i = 0; i < 3'000; ++i) {
+    std::string map = "<?xml ?>\r<kestrane-map title='T'>\r";
+    for (int room = static_cast<int>(random() % 8); room > 0; --room) {
+      map.append("<location num='").append(kNumbers[random() % std::size(kNumbers)]);
+      map.append("'>\r");
+      if (random() % 4 != 0) map.append("<name>Room</name>\r");
+      if (random() % 5 != 0) {
+        map.append("<exits");
+        for (int exit = static_cast<int>(random() % 5); exit > 0; --exit) {
+          map.append(" ").append(keys[random() % std::size(keys)]).append("'");
+          map.append(kNumbers[random() % std::size(kNumbers)]).append("'");
+        }
+        map.append("/>\r");
+      }
+      map.append("</location>\r");
+    }
+    map.append("</kestrane-map>\r");
+    ExitFindingsView view;
+    Checker checker(view, CheckerEnvironment{});
+    checker.LoadTexts("/w/", {{"a.loc", map}});
+    checker.TestCommand();
+    ASSERT_EQ(view.found, view.expected) << map;
+
+    // The rules called with copies of the numbers as well as with the keys
+    // themselves, some twice.
+    view.found.clear();
+    view.expected.clear();
+    checker.filenum = 0;
+    checker.ParseLocationFile();
+    const RoomTable& names = checker.RoomName;
+    for (std::size_t k = 0; k < names.Count(); ++k) {
+      const std::string copy = names.Key(k);
+      const std::string_view room = random() % 2 == 0 ? std::string_view(copy) : names.Key(k);
+      checker.TestLinks(room);
+      checker.TestMovements(room);
+    }
+    view.FileTested(checker);
+    ASSERT_EQ(view.found, view.expected) << map;
+    checker.ResetVars();
+  }
+}
+
+TEST(FastPaths, AngleBracketSearchMatchesTheByteWalk) {
+  std::mt19937 random(19);
+  // Bytes one bit away from a bracket, and bytes past 0x7F.
+  for (int i = 0; i < 200'000; ++i) {
+    std::string text = RandomText(random, "=?:;|~ a\x1C\x1E\x7C\x7E\xBC\xBE\xFF\x01", 40);
+    // Mostly texts without a bracket, else one or two anywhere.
+    for (int n = static_cast<int>(random() % 6); n > 3 && !text.empty(); --n) {
+      text[random() % text.size()] = random() % 2 == 0 ? '<' : '>';
+    }
+    const bool plain = text.find_first_of("<>") != std::string::npos;
+    ASSERT_EQ(HasAngleBracket(text), plain) << "[" << text << "]";
+    std::string buffer;
+    ASSERT_EQ(Unbracketed(text, buffer), Checker::StripAngleBrackets(text)) << "[" << text << "]";
   }
 }
 
@@ -145,6 +296,57 @@ TEST(FastPaths, NamesAndDescriptionsAreTheWordsUpToTheClosingWord) {
       }
     }
     ASSERT_EQ(checker.RoomDesc.Value("1"), expectedDesc) << "[" << descLine << "]";
+    checker.ResetVars();
+  }
+}
+
+// The parser reads start, exits and events lines off the line itself; the
+// plain definitions read the line's stripped copy.
+TEST(FastPaths, FiledNumbersAndAttributesAreTheStrippedLinesFields) {
+  std::mt19937 random(18);
+  NullView view;
+  Checker checker(view, CheckerEnvironment{});
+  checker.LocationFileName = {"a.loc"};
+  const std::string_view pieces[] = {" ", "<", ">", "'", "\t", "1", "n=", "num=", "/", "\xC3\xA9"};
+  const auto rest = [&] {
+    std::string text;
+    for (int n = static_cast<int>(random() % 12); n > 0; --n) {
+      text += pieces[random() % std::size(pieces)];
+    }
+    return text;
+  };
+  for (int i = 0; i < 50'000; ++i) {
+    const std::string startLine = "<location" + rest();
+    const std::string exitsLine = "<exits" + rest();
+    const std::string eventsLine = "<events" + rest();
+    checker.LocationFile = {"<?xml ?>\r<kestrane-map title='T'>\r" + startLine + "\r" + exitsLine +
+                            "\r" + eventsLine + "\r</location>\r"};
+    checker.filenum = 0;
+    checker.ParseLocationFile();
+
+    const StrippedLine start(startLine);
+    const StrippedLine exits(exitsLine);
+    const StrippedLine events(eventsLine);
+    const bool started = start.Word() == "location";
+    const std::string number(started ? NthField(start.text, '\'', 2) : "");
+    if (started) {
+      ASSERT_EQ(checker.RoomFlags.Value(number), NthField(start.text, '\'', 4))
+          << "[" << startLine << "]";
+    } else {
+      ASSERT_EQ(checker.RoomFlags.Count(), 0u) << "[" << startLine << "]";
+    }
+    if (exits.Word() == "exits") {
+      ASSERT_EQ(checker.RoomExits.Value(number), AttributesOf(exits.text, kExitsHead))
+          << "[" << startLine << "] [" << exitsLine << "]";
+    } else {
+      ASSERT_EQ(checker.RoomExits.Count(), 0u) << "[" << exitsLine << "]";
+    }
+    if (events.Word() == "events") {
+      ASSERT_EQ(checker.RoomEvents.Value(number), AttributesOf(events.text, kEventsHead))
+          << "[" << startLine << "] [" << eventsLine << "]";
+    } else {
+      ASSERT_EQ(checker.RoomEvents.Count(), 0u) << "[" << eventsLine << "]";
+    }
     checker.ResetVars();
   }
 }
