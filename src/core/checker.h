@@ -189,9 +189,9 @@ class Checker {
   const std::string& FileNameAt(std::size_t i) const { return files_->LocationFileName[i]; }
   // Parse and check loaded file i, as the Test command does for each file.
   void TestFileAt(std::size_t index);
-  // The Test command's files on `threads` worker checkers, their view calls
-  // passed on to view_ in load order (src/core/parallel_test.cpp); readers:
-  // one per worker for a view that reads the checker, else none.
+  // The Test command's files on `threads` worker checkers, whose view calls
+  // are passed on to view_ in load order (src/core/parallel_test.cpp);
+  // readers: one per worker for a view that reads the checker, else none.
   void TestFilesOnThreads(std::size_t threads,
                           std::vector<std::unique_ptr<TestedFileReader>> readers);
   // Whether the file under test is the space map by its whole name.

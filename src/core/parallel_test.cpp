@@ -6,6 +6,7 @@
 // gives and a file with many findings is never held whole.
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -14,7 +15,6 @@
 #include <string>
 #include <thread>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "core/checker.h"
@@ -23,32 +23,43 @@
 namespace zelvor {
 namespace {
 
-// The calls a checker makes on its view while it tests a file, with copies of
-// the texts that do not outlive the call. The views into the loaded files
-// and their names stay valid: the texts do not change during a run.
-struct ReportCall {
-  std::string text;
+// A call a checker made on its view while it tested a file. The texts that
+// do not outlive the call are copied into the text of the call's batch; the
+// views into the loaded files and their names stay valid, as the texts do
+// not change during a run.
+struct RecordedCall {
+  enum class Kind : std::uint8_t { kReport, kTesting, kFinding, kReading };
+  struct Piece {  // a text copied into the batch
+    std::size_t begin = 0;
+    std::size_t size = 0;
+  };
+  Kind kind = Kind::kReport;
   Rgb colour = 0;
-};
-struct TestingCall {
+  Piece text;  // the report text, the title or the message
+  std::optional<Piece> location;
   TestedFile file;
-  std::string title;
-};
-struct FindingCall {
   FindingRecord record;
-  std::string message;
-  std::optional<std::string> location;
-};
-struct ReadingCall {
   std::unique_ptr<FileReading> reading;
 };
-using ViewCall = std::variant<ReportCall, TestingCall, FindingCall, ReadingCall>;
+
+// Calls of one file, handed over together.
+struct Batch {
+  std::string text;
+  std::vector<RecordedCall> calls;
+  std::size_t Bytes() const { return text.size() + calls.size() * sizeof(RecordedCall); }
+};
 
 // Recorded calls not yet passed on are held to about this many bytes in all;
-// past it a worker whose file is not the one in front waits.
-constexpr std::size_t kHeldBytes = std::size_t{8} << 20;
+// past it a worker whose file is not the one in front waits. The worker of
+// the file in front waits only while more than kFrontBytes of its own calls
+// are not yet passed on, so that a view slower than the checks (a format
+// that writes much per finding) holds the checks back instead of letting
+// the calls pile up.
+constexpr std::size_t kHeldBytes = std::size_t{4} << 20;
+constexpr std::size_t kFrontBytes = std::size_t{1} << 20;
 // A worker hands its calls over in batches of about this many bytes.
 constexpr std::size_t kBatchBytes = std::size_t{64} << 10;
+constexpr std::size_t kBatchCalls = 128;  // room made for calls at first
 
 // What the workers and the passing thread share, under one lock.
 class Handover {
@@ -63,17 +74,18 @@ class Handover {
     return next_++;
   }
 
-  // Worker: calls recorded for file (and whether its test is over). Waits
-  // while the file is not in front and too much is held.
-  void Hand(std::size_t file, std::vector<ViewCall>& calls, std::size_t bytes, bool done) {
+  // Worker: a batch of calls recorded for file (and whether its test is
+  // over). Waits while too much is held (see kHeldBytes).
+  void Hand(std::size_t file, Batch batch, std::size_t bytes, bool done) {
     std::unique_lock<std::mutex> lock(mutex_);
-    workerWait_.wait(lock, [&] { return stopping_ || file == front_ || held_ < kHeldBytes; });
     Pending& pending = files_[file];
-    for (ViewCall& call : calls) pending.calls.push_back(std::move(call));
+    workerWait_.wait(lock, [&] {
+      return stopping_ || (file == front_ ? pending.bytes < kFrontBytes : held_ < kHeldBytes);
+    });
+    pending.batches.push_back(std::move(batch));
     pending.bytes += bytes;
     pending.done = done;
     held_ += bytes;
-    calls.clear();
     frontWait_.notify_one();
   }
 
@@ -88,13 +100,13 @@ class Handover {
 
   // Passing thread: waits for calls of file (which is in front); gives them
   // back and whether the file is done. Nothing when the run is stopping.
-  std::optional<std::pair<std::deque<ViewCall>, bool>> Collect(std::size_t file) {
+  std::optional<std::pair<std::deque<Batch>, bool>> Collect(std::size_t file) {
     std::unique_lock<std::mutex> lock(mutex_);
     Pending& pending = files_[file];
-    frontWait_.wait(lock, [&] { return stopping_ || !pending.calls.empty() || pending.done; });
+    frontWait_.wait(lock, [&] { return stopping_ || !pending.batches.empty() || pending.done; });
     if (stopping_) return std::nullopt;
-    std::deque<ViewCall> calls = std::move(pending.calls);
-    pending.calls.clear();
+    std::deque<Batch> calls = std::move(pending.batches);
+    pending.batches.clear();
     held_ -= pending.bytes;
     pending.bytes = 0;
     if (pending.done) front_ = file + 1;
@@ -116,7 +128,7 @@ class Handover {
 
  private:
   struct Pending {
-    std::deque<ViewCall> calls;
+    std::deque<Batch> batches;
     std::size_t bytes = 0;
     bool done = false;
   };
@@ -145,7 +157,10 @@ class Recorder final : public CheckerView {
 
   std::size_t ReportLength() const override { return 0; }
   void AppendReport(std::string_view text, Rgb colour) override {
-    Record(ReportCall{std::string(text), colour}, text.size());
+    RecordedCall& call = Add(RecordedCall::Kind::kReport);
+    call.colour = colour;
+    call.text = Copy(text);
+    Recorded();
   }
   void ClearReport() override {}
   void ClearFileList() override {}
@@ -153,55 +168,80 @@ class Recorder final : public CheckerView {
   std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
   void TestingFile(const TestedFile& file) override {
     if (reader_) reader_->TestingFile(file);
-    Record(TestingCall{file, std::string(file.title)}, file.title.size());
+    RecordedCall& call = Add(RecordedCall::Kind::kTesting);
+    call.file = file;
+    call.text = Copy(file.title);
+    Recorded();
   }
   void Finding(const FindingRecord& record) override {
     if (reader_) reader_->Finding(record);
-    FindingCall call{record, std::string(record.message), std::nullopt};
-    if (record.location) call.location = std::string(*record.location);
-    const std::size_t size =
-        record.message.size() + (record.location ? record.location->size() : 0);
-    Record(std::move(call), size);
+    RecordedCall& call = Add(RecordedCall::Kind::kFinding);
+    call.record = record;
+    call.text = Copy(record.message);
+    if (record.location) call.location = Copy(*record.location);
+    Recorded();
   }
   void FileTested(const Checker& checker) override {
     if (!reader_) return;
-    std::unique_ptr<FileReading> reading = reader_->FileTested(checker);
-    const std::size_t size = reading->Bytes();
-    Record(ReadingCall{std::move(reading)}, size);
+    RecordedCall& call = Add(RecordedCall::Kind::kReading);
+    call.reading = reader_->FileTested(checker);
+    extraBytes_ += call.reading->Bytes();
+    Recorded();
   }
 
  private:
-  template <typename Call>
-  void Record(Call call, std::size_t textBytes) {
-    calls_.emplace_back(std::in_place_type<Call>, std::move(call));
-    bytes_ += sizeof(ViewCall) + textBytes;
-    if (bytes_ >= kBatchBytes) HandOver(false);
+  RecordedCall& Add(RecordedCall::Kind kind) {
+    RecordedCall& call = batch_.calls.emplace_back();
+    call.kind = kind;
+    return call;
+  }
+  RecordedCall::Piece Copy(std::string_view text) {
+    const RecordedCall::Piece piece{batch_.text.size(), text.size()};
+    batch_.text.append(text);
+    return piece;
+  }
+  void Recorded() {
+    if (batch_.Bytes() + extraBytes_ >= kBatchBytes) HandOver(false);
   }
   void HandOver(bool done) {
-    handover_.Hand(file_, calls_, bytes_, done);
-    bytes_ = 0;
+    const std::size_t bytes = batch_.Bytes() + extraBytes_;
+    handover_.Hand(file_, std::move(batch_), bytes, done);
+    batch_ = Batch{};
+    batch_.calls.reserve(kBatchCalls);
+    extraBytes_ = 0;
   }
 
   Handover& handover_;
   std::unique_ptr<TestedFileReader> reader_;
   std::size_t file_ = 0;
-  std::vector<ViewCall> calls_;
-  std::size_t bytes_ = 0;
+  Batch batch_;
+  std::size_t extraBytes_ = 0;  // of the readings in batch_
 };
 
-// Passes one recorded call on to view.
-void Replay(CheckerView& view, ViewCall& call) {
-  if (auto* report = std::get_if<ReportCall>(&call)) {
-    view.AppendReport(report->text, report->colour);
-  } else if (auto* testing = std::get_if<TestingCall>(&call)) {
-    testing->file.title = testing->title;
-    view.TestingFile(testing->file);
-  } else if (auto* finding = std::get_if<FindingCall>(&call)) {
-    finding->record.message = finding->message;
-    if (finding->location) finding->record.location = *finding->location;
-    view.Finding(finding->record);
-  } else {
-    view.FileRead(std::move(std::get<ReadingCall>(call).reading));
+// Passes the recorded calls of a batch on to view.
+void Replay(CheckerView& view, Batch& batch) {
+  const std::string_view text = batch.text;
+  const auto textOf = [&text](RecordedCall::Piece piece) {
+    return text.substr(piece.begin, piece.size);
+  };
+  for (RecordedCall& call : batch.calls) {
+    switch (call.kind) {
+      case RecordedCall::Kind::kReport:
+        view.AppendReport(textOf(call.text), call.colour);
+        break;
+      case RecordedCall::Kind::kTesting:
+        call.file.title = textOf(call.text);
+        view.TestingFile(call.file);
+        break;
+      case RecordedCall::Kind::kFinding:
+        call.record.message = textOf(call.text);
+        if (call.location) call.record.location = textOf(*call.location);
+        view.Finding(call.record);
+        break;
+      case RecordedCall::Kind::kReading:
+        view.FileRead(std::move(call.reading));
+        break;
+    }
   }
 }
 
@@ -260,7 +300,7 @@ void Checker::TestFilesOnThreads(std::size_t threads,
       while (!done) {
         auto collected = handover.Collect(file);
         if (!collected) break;
-        for (ViewCall& call : collected->first) Replay(view_, call);
+        for (Batch& batch : collected->first) Replay(view_, batch);
         done = collected->second;
       }
       if (!done) break;
