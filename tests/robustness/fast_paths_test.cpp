@@ -56,6 +56,7 @@ TEST(FastPaths, ExitTargetsAreWhatTheKeySearchReads) {
   const std::string_view pieces[] = {"n=",  "ne=", "e=",    "se=",  "s=",  "sw=",  "w=", "nw=",
                                      "up=", "in=", "down=", "out=", "out", "dow=", "'",  "'",
                                      " ",   "\t",  "1",     "=",    "nn=", "upp=", "in "};
+  ExitTargets reused{};
   for (int i = 0; i < 200'000; ++i) {
     std::string exits;
     if (i % 2 == 0) {
@@ -65,10 +66,13 @@ TEST(FastPaths, ExitTargetsAreWhatTheKeySearchReads) {
         exits += pieces[random() % std::size(pieces)];
       }
     }
+    // Read afresh, and over the targets of the text before.
     const ExitTargets targets = ReadExitTargets(exits);
+    ReadExitTargets(exits, reused);
     for (std::size_t d = 0; d < kDirectionCount; ++d) {
       ASSERT_EQ(targets[d], ElementByFields(exits, kExitKeys[d]))
           << "exits [" << exits << "] key [" << kExitKeys[d] << "]";
+      ASSERT_EQ(reused[d], targets[d]) << "exits [" << exits << "] key [" << kExitKeys[d] << "]";
     }
   }
 }
@@ -115,16 +119,19 @@ constexpr std::string_view kNumbers[] = {"1", "2", "3", "01", "", " 1", "10"};
 TEST(FastPaths, ExitLinksAreTheTablesLookups) {
   std::mt19937 random(16);
   const HashKey key = RandomHashKey();
-  for (int i = 0; i < 5'000; ++i) {
-    // Tables sharing one key, and tables with keys of their own.
-    const bool shared = i % 2 == 0;
-    RoomTable names = shared ? RoomTable(key) : RoomTable();
-    RoomTable exits = shared ? RoomTable(key) : RoomTable();
+  // One index for all, cleared between tables as the checker clears its own.
+  ExitIndex index;
+  for (int i = 0; i < 6'000; ++i) {
+    // Tables sharing one set of numbers (as the checker's do), tables
+    // sharing one key, and tables with keys of their own.
+    LocationNumbers numbers(key);
+    RoomTable names = i % 3 == 0 ? RoomTable(numbers) : i % 3 == 1 ? RoomTable(key) : RoomTable();
+    RoomTable exits = i % 3 == 0 ? RoomTable(numbers) : i % 3 == 1 ? RoomTable(key) : RoomTable();
     for (const std::string_view number : kNumbers) {
       if (random() % 2 == 0) names.Store(number, "name");
       if (random() % 2 == 0) exits.Store(number, RandomText(random, " 'nsewupdoi=120", 30));
     }
-    ExitIndex index;
+    index.Clear();
     for (std::size_t entry = 0; entry < exits.Count(); ++entry) {
       const ExitTargets& targets = index.At(exits, entry);
       const ExitLinks& links = index.Links(names, exits, entry);
