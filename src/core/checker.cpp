@@ -39,6 +39,7 @@ void Checker::ResetVars() {
   RoomEvents.Clear();
   numbers_.Clear();
   Locations.clear();
+  lineRanges_.clear();
   lineWords_.clear();
   locationsOfFile_ = -1;
   nameCursor_ = 0;
@@ -59,9 +60,10 @@ void Checker::ClearDisplay() { view_.ClearReport(); }
 bool Checker::IsSpaceMapFile() const { return Lowercase(FileNameAt(FileIndex())) == "space.loc"; }
 
 void Checker::SplitLocations() {
-  Locations = Split(FileText(FileIndex()), kCarriageReturn);
-  lineWords_.resize(Locations.size());
-  for (std::size_t i = 0; i < Locations.size(); ++i) lineWords_[i] = ElementWord(Locations[i]);
+  Locations.clear();
+  lineRanges_.clear();
+  lineWords_.clear();
+  CutLines(FileText(FileIndex()), Locations, lineRanges_, lineWords_);
   locationsOfFile_ = filenum;
 }
 

@@ -206,8 +206,9 @@ class Checker {
   // Which file's lines Locations holds (-1: none), so that TestEndings does
   // not cut the file the parser has just cut again.
   int locationsOfFile_ = -1;
-  // The element word of each line of Locations (ElementWord), read once for
-  // the parser and TestEndings.
+  // The stripped range (StrippedRange) and element word (ElementWord) of
+  // each line of Locations, read once for the parser and TestEndings.
+  std::vector<std::string_view> lineRanges_;
   std::vector<std::string_view> lineWords_;
 
   // RoomExits.Lookup(room), for the rules the test run calls with each key

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/text.h"
+
 namespace zelvor {
 
 namespace {
@@ -39,7 +41,7 @@ std::uint32_t LocationNumbers::Find(std::string_view number, std::uint64_t hash)
     const std::uint32_t slot = slots_[s];
     if (slot == 0) return kNone;
     const Entry& entry = entries_[slot - 1];
-    if (entry.hash == hash && std::string_view(entry.number) == number) return slot - 1;
+    if (entry.hash == hash && SameText(entry.number, number)) return slot - 1;
   }
 }
 

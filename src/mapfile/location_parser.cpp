@@ -32,8 +32,31 @@ std::string_view ScanWords(std::string_view range, std::string_view closingWord)
 }
 
 // AttributesOf the stripped line, read off its range: still to be unbracketed.
+// The range of an exits or events line starts with its element word and a
+// blank, one byte each, so its first head characters are head bytes.
 std::string_view RangeAttributes(std::string_view range, std::size_t head) {
-  return TrimRange(DropFirst(DropLast(range, 1), head));
+  const std::string_view body = DropLast(range, 1);
+  return TrimRange(body.size() >= head ? body.substr(head) : std::string_view());
+}
+
+// NthField(range, '\'', 2) and NthField(range, '\'', 4) of a start line: its
+// number and flags, in one walk.
+struct StartLineFields {
+  std::string_view number;
+  std::string_view flags;
+};
+StartLineFields ReadStartLine(std::string_view range) {
+  constexpr auto npos = std::string_view::npos;
+  StartLineFields fields;
+  std::size_t at = range.find('\'');
+  for (int field = 2; field <= 4 && at != npos; ++field) {
+    const std::size_t next = range.find('\'', at + 1);
+    const std::string_view text = range.substr(at + 1, next == npos ? npos : next - at - 1);
+    if (field == 2) fields.number = text;
+    if (field == 4) fields.flags = text;
+    at = next;
+  }
+  return fields;
 }
 
 }  // namespace
@@ -82,13 +105,14 @@ void Checker::ParseLocationFile() {
                                          : table.StoreView(currentNumber(), value);
   };
   for (std::size_t i = 1; i < Locations.size(); ++i) {
-    const std::string_view range = StrippedRange(Locations[i]);
+    const std::string_view range = lineRanges_[i];
     const std::string_view word = lineWords_[i];
     if (word == "location") {
       inBlock = true;
-      current = Unbracketed(NthField(range, '\'', 2), buffer);
+      const StartLineFields fields = ReadStartLine(range);
+      current = Unbracketed(fields.number, buffer);
       currentId = LocationNumbers::kNone;
-      file(RoomFlags, Unbracketed(NthField(range, '\'', 4), buffer));
+      file(RoomFlags, Unbracketed(fields.flags, buffer));
     } else if (word == "name") {
       // "/name" holds no bracket: the range ends with it where the stripped line does.
       if (range.ends_with("/name")) {
