@@ -15,12 +15,13 @@ Checker::Checker(CheckerView& view, CheckerEnvironment environment, CheckSelecti
 
 Checker::Checker(CheckerView& view, CheckerEnvironment environment, CheckSelection checks,
                  const HashKey& roomKey)
-    : RoomFlags(roomKey),
-      RoomName(roomKey),
-      RoomDesc(roomKey),
-      RoomExists(roomKey),
-      RoomExits(roomKey),
-      RoomEvents(roomKey),
+    : numbers_(roomKey),
+      RoomFlags(numbers_),
+      RoomName(numbers_),
+      RoomDesc(numbers_),
+      RoomExists(numbers_),
+      RoomExits(numbers_),
+      RoomEvents(numbers_),
       path(std::move(environment.preferencesFolder)),
       view_(view),
       documentsFolder_(std::move(environment.documentsFolder)),
@@ -36,7 +37,9 @@ void Checker::ResetVars() {
   RoomDesc.Clear();
   RoomExits.Clear();
   RoomEvents.Clear();
+  numbers_.Clear();
   Locations.clear();
+  lineRanges_.clear();
   lineWords_.clear();
   locationsOfFile_ = -1;
   nameCursor_ = 0;
@@ -57,20 +60,21 @@ void Checker::ClearDisplay() { view_.ClearReport(); }
 bool Checker::IsSpaceMapFile() const { return Lowercase(FileNameAt(FileIndex())) == "space.loc"; }
 
 void Checker::SplitLocations() {
-  Locations = Split(FileText(FileIndex()), kCarriageReturn);
-  lineWords_.resize(Locations.size());
-  for (std::size_t i = 0; i < Locations.size(); ++i) lineWords_[i] = ElementWord(Locations[i]);
+  Locations.clear();
+  lineRanges_.clear();
+  lineWords_.clear();
+  CutLines(FileText(FileIndex()), Locations, lineRanges_, lineWords_);
   locationsOfFile_ = filenum;
 }
 
 std::size_t Checker::ExitsEntryOf(std::string_view room) {
-  if (RoomName.HashesLike(RoomExits)) {
+  if (RoomName.SharesNumbers(RoomExits)) {
     // The test run passes key k to TestLinks and TestMovements, then key k + 1.
     for (std::size_t k = nameCursor_; k < RoomName.Count() && k <= nameCursor_ + 1; ++k) {
       const std::string& key = RoomName.Key(k);
       if (key.data() == room.data() && key.size() == room.size()) {
         nameCursor_ = k;
-        return RoomExits.Lookup(room, RoomName.HashAt(k));
+        return RoomExits.EntryOf(RoomName.NumberAt(k));
       }
     }
   }

@@ -53,6 +53,10 @@ struct MapFileText {
 };
 
 class Checker {
+  // The location numbers of the file under test, which the room tables file
+  // their keys in; made before them.
+  LocationNumbers numbers_;
+
  public:
   // checks: the optional checks this checker makes besides the standard
   // rules (none by default).
@@ -135,8 +139,8 @@ class Checker {
   std::string Orbit;
   bool spacemap = false;
 
-  // The room tables share one hash key, drawn for each checker, so that the
-  // parser hashes a location number once for all of them.
+  // The room tables share one set of location numbers (numbers_), so that
+  // the parser hashes and files a location number once for all of them.
   RoomTable RoomFlags;
   RoomTable RoomName;  // its keys are the locations of the file under test
   RoomTable RoomDesc;
@@ -202,13 +206,14 @@ class Checker {
   // Which file's lines Locations holds (-1: none), so that TestEndings does
   // not cut the file the parser has just cut again.
   int locationsOfFile_ = -1;
-  // The element word of each line of Locations (ElementWord), read once for
-  // the parser and TestEndings.
+  // The stripped range (StrippedRange) and element word (ElementWord) of
+  // each line of Locations, read once for the parser and TestEndings.
+  std::vector<std::string_view> lineRanges_;
   std::vector<std::string_view> lineWords_;
 
   // RoomExits.Lookup(room), for the rules the test run calls with each key
   // of RoomName in turn: when room is that very key (its bytes, not a copy),
-  // the hash RoomName keeps for it spares hashing it again.
+  // its number's id spares hashing it again.
   std::size_t ExitsEntryOf(std::string_view room);
   std::size_t nameCursor_ = 0;  // the RoomName key last met there
 

@@ -1,5 +1,7 @@
 #include "core/exit_targets.h"
 
+#include <algorithm>
+
 #include "core/room_table.h"
 #include "core/text.h"
 
@@ -40,51 +42,69 @@ std::size_t DirectionOfKey(std::string_view key) {
 }
 
 ExitTargets ReadExitTargets(std::string_view exits) {
+  ExitTargets targets;
+  ReadExitTargets(exits, targets);
+  return targets;
+}
+
+void ReadExitTargets(std::string_view exits, ExitTargets& targets) {
   // The first field (at apostrophes) whose trimmed text is a key gives that
   // key's target, the field after it; later fields with the same key do not
   // count, even when the first one's target is empty. One walk over the
   // bytes: fields are short, so each is scanned rather than searched for.
-  ExitTargets targets{};
-  std::array<bool, kDirectionCount> found{};
+  targets.fill({});
+  std::uint32_t found = 0;  // bit d: direction d's key met
+  // The direction whose key was the field before, whose target is this
+  // field; kDirectionCount when none.
+  std::size_t pending = kDirectionCount;
   const char* const data = exits.data();
   const std::size_t size = exits.size();
   std::size_t start = 0;
   for (;;) {
     std::size_t end = start;
     while (end < size && data[end] != '\'') ++end;
-    std::size_t first = start;
-    std::size_t last = end;
-    while (first < last && IsTrimmed(data[first])) ++first;
-    while (last > first && IsTrimmed(data[last - 1])) --last;
-    // Every key is two to five characters ending in "=": most fields (the
-    // targets among them) are passed over at once.
-    if (last - first >= 2 && last - first <= 5 && data[last - 1] == '=') {
-      const std::size_t d = DirectionOfKey(std::string_view(data + first, last - first));
-      if (d != kDirectionCount && !found[d]) {
-        found[d] = true;
-        if (end < size) {
-          std::size_t close = end + 1;
-          while (close < size && data[close] != '\'') ++close;
-          targets[d] = exits.substr(end + 1, close - end - 1);
+    if (pending != kDirectionCount) {
+      targets[pending] = exits.substr(start, end - start);
+      pending = kDirectionCount;
+    }
+    // Every key is two to five characters ending in "=", with trimmed
+    // characters around: most fields (the targets among them) end in
+    // neither and are passed over at once.
+    if (end - start >= 2 && (data[end - 1] == '=' || IsTrimmed(data[end - 1]))) {
+      std::size_t first = start;
+      std::size_t last = end;
+      while (first < last && IsTrimmed(data[first])) ++first;
+      while (last > first && IsTrimmed(data[last - 1])) --last;
+      if (last - first >= 2 && last - first <= 5 && data[last - 1] == '=') {
+        const std::size_t d = DirectionOfKey(std::string_view(data + first, last - first));
+        if (d != kDirectionCount && (found & (1u << d)) == 0) {
+          found |= 1u << d;
+          // A key in the last field has no target: it stays empty.
+          pending = d;
         }
       }
     }
-    if (end == size) return targets;
+    if (end == size) return;
     start = end + 1;
   }
 }
 
 void ExitIndex::Reserve(const RoomTable& exits, std::size_t entry) {
-  if (entry >= targets_.size()) {
-    targets_.resize(exits.Count());
-    links_.resize(exits.Count());
-    state_.resize(exits.Count());
+  if (entry >= state_.size()) {
+    // Entries past those of earlier files are made; those before keep their
+    // old contents, which their state says are not read.
+    const std::size_t count = std::max(exits.Count(), entry + 1);
+    if (count > targets_.size()) {
+      targets_.resize(count);
+      links_.resize(count);
+    }
+    state_.resize(count, 0);
   }
 }
 
 const ExitTargets& ExitIndex::Read(const RoomTable& exits, std::size_t entry) {
   Reserve(exits, entry);
-  targets_[entry] = ReadExitTargets(exits.ValueAt(entry));
+  ReadExitTargets(exits.ValueAt(entry), targets_[entry]);
   state_[entry] |= kTargetsRead;
   return targets_[entry];
 }
@@ -94,14 +114,22 @@ const ExitLinks& ExitIndex::Links(const RoomTable& names, const RoomTable& exits
   const ExitTargets& targets = At(exits, entry);
   ExitLinks& links = links_[entry];
   if ((state_[entry] & kLinksFound) == 0) {
+    const bool oneSet = names.SharesNumbers(exits);
     const bool oneHash = names.HashesLike(exits);
     for (std::size_t d = 0; d < kDirectionCount; ++d) {
       links.named[d] = RoomTable::kNone;
       links.exits[d] = RoomTable::kNone;
       if (targets[d].empty()) continue;
       const std::uint64_t hash = exits.Hash(targets[d]);
-      links.named[d] = names.Lookup(targets[d], oneHash ? hash : names.Hash(targets[d]));
-      links.exits[d] = exits.Lookup(targets[d], hash);
+      if (oneSet) {
+        // One probe finds the target's number, and its entry in both tables.
+        const std::uint32_t number = exits.Numbers().Find(targets[d], hash);
+        links.named[d] = names.EntryOf(number);
+        links.exits[d] = exits.EntryOf(number);
+      } else {
+        links.named[d] = names.Lookup(targets[d], oneHash ? hash : names.Hash(targets[d]));
+        links.exits[d] = exits.Lookup(targets[d], hash);
+      }
     }
     state_[entry] |= kLinksFound;
   }
@@ -109,8 +137,7 @@ const ExitLinks& ExitIndex::Links(const RoomTable& names, const RoomTable& exits
 }
 
 void ExitIndex::Clear() {
-  targets_.clear();
-  links_.clear();
+  // The targets and links stay made for the next file's entries.
   state_.clear();
 }
 

@@ -44,6 +44,8 @@ std::size_t DirectionOfKey(std::string_view key);
 
 // All twelve targets of an exits text in one walk over its fields.
 ExitTargets ReadExitTargets(std::string_view exits);
+// The same, written into targets.
+void ReadExitTargets(std::string_view exits, ExitTargets& targets);
 
 // Where each target leads: its entry in the map's names table and in its
 // exits table (RoomTable::Lookup), kNone for a target not filed there and

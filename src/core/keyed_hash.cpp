@@ -44,6 +44,25 @@ std::uint64_t LittleEndian64(const char* bytes) {
   return m;
 }
 
+std::uint64_t LittleEndian32(const char* bytes) {
+  std::uint64_t m = 0;
+  for (int i = 3; i >= 0; --i) m = (m << 8) | static_cast<unsigned char>(bytes[i]);
+  return m;
+}
+
+// The n < 8 bytes at bytes as a little-endian word, with loads that may
+// overlap instead of a loop over the bytes: location numbers are short, so
+// most of a hash's input is this tail. Overlapping loads read the same byte
+// into the same place, so OR-ing them changes nothing.
+std::uint64_t LastWord(const char* bytes, std::size_t n) {
+  if (n >= 4) return LittleEndian32(bytes) | LittleEndian32(bytes + n - 4) << (8 * (n - 4));
+  if (n == 0) return 0;
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+  };
+  return byte(0) | byte(n / 2) | byte(n - 1);
+}
+
 }  // namespace
 
 HashKey RandomHashKey() {
@@ -74,11 +93,8 @@ std::uint64_t SipHash13(const HashKey& key, std::string_view bytes) {
              key.k0 ^ 0x6c7967656e657261ull, key.k1 ^ 0x7465646279746573ull};
   const std::size_t whole = bytes.size() & ~std::size_t{7};
   for (std::size_t i = 0; i < whole; i += 8) s.Absorb(LittleEndian64(bytes.data() + i));
-  std::uint64_t last = static_cast<std::uint64_t>(bytes.size() & 0xFF) << 56;
-  for (std::size_t i = whole; i < bytes.size(); ++i) {
-    last |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * (i - whole));
-  }
-  s.Absorb(last);
+  s.Absorb(LastWord(bytes.data() + whole, bytes.size() - whole) |
+           static_cast<std::uint64_t>(bytes.size() & 0xFF) << 56);
   s.v2 ^= 0xFF;
   s.Round();
   s.Round();

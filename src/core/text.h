@@ -49,6 +49,17 @@ inline std::string_view Trim(std::string_view t) {
   return t.substr(b, e - b);
 }
 
+// a == b, quicker than a call to memcmp for the short texts (location
+// numbers) the room tables and rules compare by the thousand.
+inline bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 16) return a == b;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // ASCII lowercasing; used only on file names.
 std::string Lowercase(std::string_view t);
 

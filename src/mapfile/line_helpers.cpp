@@ -77,6 +77,30 @@ std::string_view StripInto(std::string_view line, std::string& buffer) {
 
 }  // namespace
 
+void CutLines(std::string_view text, std::vector<std::string_view>& lines,
+              std::vector<std::string_view>& ranges, std::vector<std::string_view>& words) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t start = 0;
+  for (;;) {
+    const void* const cr = std::memchr(data + start, kCarriageReturn, size - start);
+    const std::size_t end =
+        cr == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+    lines.push_back(text.substr(start, end - start));
+    // StrippedRange and RangeWord of the line, on its bytes.
+    std::size_t begin = start;
+    std::size_t last = end;
+    while (begin < last && IsStrippedAtEnds(data[begin])) ++begin;
+    while (last > begin && IsStrippedAtEnds(data[last - 1])) --last;
+    std::size_t wordEnd = begin;
+    while (wordEnd < last && !kEndsWord[static_cast<unsigned char>(data[wordEnd])]) ++wordEnd;
+    ranges.push_back(text.substr(begin, last - begin));
+    words.push_back(text.substr(begin, wordEnd - begin));
+    if (cr == nullptr) return;
+    start = end + 1;
+  }
+}
+
 std::string_view ElementWord(std::string_view line) { return RangeWord(StrippedRange(line)); }
 
 std::string_view RangeWord(std::string_view range) {
@@ -96,11 +120,22 @@ std::string_view TrimRange(std::string_view piece) {
 }
 
 bool HasAngleBracket(std::string_view text) {
-  // Eight bytes at a time: '<' and '>' differ in bit 1 only, so a byte is
-  // one of them exactly when, with that bit set, it is '>'; a word holds
-  // such a byte when its XOR with eight '>' has a zero byte.
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  // '<' and '>' differ in bit 1 only, so a byte is one of them exactly when,
+  // with that bit set, it is '>'. Sixteen bytes at a time, compared as one
+  // vector (GCC and Clang make it one compare on every target).
+  using Bytes16 = unsigned char __attribute__((vector_size(16)));
   std::size_t i = 0;
+  for (; i + 16 <= text.size(); i += 16) {
+    Bytes16 bytes;
+    std::memcpy(&bytes, text.data() + i, 16);
+    const auto hits = (bytes | 0x02) == '>';  // each lane all ones or zero
+    std::uint64_t halves[2];
+    std::memcpy(halves, &hits, 16);
+    if ((halves[0] | halves[1]) != 0) return true;
+  }
+  // Then eight at a time: a word holds such a byte when its XOR with eight
+  // '>' has a zero byte.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, text.data() + i, 8);

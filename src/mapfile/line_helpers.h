@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/text.h"
 
@@ -43,6 +44,12 @@ std::string_view StrippedView(std::string_view line, std::string& buffer);
 // The element word of a line, StrippedLine(line).Word(), without copying the
 // line: a view into it.
 std::string_view ElementWord(std::string_view line);
+
+// The lines of text at carriage returns, as Split(text, kCarriageReturn)
+// cuts them, each with its StrippedRange and ElementWord: appended to lines,
+// ranges and words, in one walk over the text.
+void CutLines(std::string_view text, std::vector<std::string_view>& lines,
+              std::vector<std::string_view>& ranges, std::vector<std::string_view>& words);
 
 // Reading a line through its StrippedRange instead of its stripped copy: the
 // two have the same bytes but where an angle bracket stands inside, which

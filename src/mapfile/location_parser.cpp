@@ -32,8 +32,31 @@ std::string_view ScanWords(std::string_view range, std::string_view closingWord)
 }
 
 // AttributesOf the stripped line, read off its range: still to be unbracketed.
+// The range of an exits or events line starts with its element word and a
+// blank, one byte each, so its first head characters are head bytes.
 std::string_view RangeAttributes(std::string_view range, std::size_t head) {
-  return TrimRange(DropFirst(DropLast(range, 1), head));
+  const std::string_view body = DropLast(range, 1);
+  return TrimRange(body.size() >= head ? body.substr(head) : std::string_view());
+}
+
+// NthField(range, '\'', 2) and NthField(range, '\'', 4) of a start line: its
+// number and flags, in one walk.
+struct StartLineFields {
+  std::string_view number;
+  std::string_view flags;
+};
+StartLineFields ReadStartLine(std::string_view range) {
+  constexpr auto npos = std::string_view::npos;
+  StartLineFields fields;
+  std::size_t at = range.find('\'');
+  for (int field = 2; field <= 4 && at != npos; ++field) {
+    const std::size_t next = range.find('\'', at + 1);
+    const std::string_view text = range.substr(at + 1, next == npos ? npos : next - at - 1);
+    if (field == 2) fields.number = text;
+    if (field == 4) fields.flags = text;
+    at = next;
+  }
+  return fields;
 }
 
 }  // namespace
@@ -61,27 +84,41 @@ void Checker::ParseLocationFile() {
 
   bool inBlock = false;  // between a start line and its end line
   std::string current;   // the current location number
-  // Its hash, the same in every room table: hashed once, filed up to five times.
-  std::uint64_t currentHash = RoomFlags.Hash(current);
+  // Its id in numbers_, where every room table files it: hashed and probed
+  // once per start line. Made when first filed.
+  std::uint32_t currentId = LocationNumbers::kNone;
+  const auto currentNumber = [&] {
+    if (currentId == LocationNumbers::kNone) {
+      currentId = numbers_.Add(current, numbers_.Hash(current));
+    }
+    return currentId;
+  };
   std::string descriptions;  // each followed by a carriage return
   // Each line is read through its stripped range, without a copy; the few
   // pieces with an angle bracket inside are unbracketed into this buffer.
   std::string buffer;
+  // Values read off the file's text are filed as views into it, which stays
+  // as it is until the tables are cleared; those unbracketed into the
+  // buffer are filed as copies.
+  const auto file = [&](RoomTable& table, std::string_view value) {
+    return value.data() == buffer.data() ? table.StoreCopy(currentNumber(), value)
+                                         : table.StoreView(currentNumber(), value);
+  };
   for (std::size_t i = 1; i < Locations.size(); ++i) {
-    const std::string_view range = StrippedRange(Locations[i]);
+    const std::string_view range = lineRanges_[i];
     const std::string_view word = lineWords_[i];
     if (word == "location") {
       inBlock = true;
-      current = Unbracketed(NthField(range, '\'', 2), buffer);
-      currentHash = RoomFlags.Hash(current);
-      RoomFlags.Store(current, currentHash, Unbracketed(NthField(range, '\'', 4), buffer));
+      const StartLineFields fields = ReadStartLine(range);
+      current = Unbracketed(fields.number, buffer);
+      currentId = LocationNumbers::kNone;
+      file(RoomFlags, Unbracketed(fields.flags, buffer));
     } else if (word == "name") {
       // "/name" holds no bracket: the range ends with it where the stripped line does.
       if (range.ends_with("/name")) {
-        RoomName.Store(current, currentHash,
-                       Unbracketed(TrimRange(ScanWords(range, "/name")), buffer));
+        file(RoomName, Unbracketed(TrimRange(ScanWords(range, "/name")), buffer));
       } else {
-        RoomName.Store(current, currentHash, "xxx");
+        file(RoomName, "xxx");
       }
     } else if (word == "desc") {
       if (range.ends_with("/desc")) {
@@ -91,19 +128,18 @@ void Checker::ParseLocationFile() {
       }
       descriptions.push_back(kCarriageReturn);
     } else if (word == "exits") {
-      const std::size_t entry = RoomExits.Store(
-          current, currentHash, Unbracketed(RangeAttributes(range, kExitsHead), buffer));
+      const std::size_t entry =
+          file(RoomExits, Unbracketed(RangeAttributes(range, kExitsHead), buffer));
       if (entry >= exitsLineIndex_.size()) exitsLineIndex_.resize(entry + 1);
       exitsLineIndex_[entry] = i;
     } else if (word == "events") {
-      RoomEvents.Store(current, currentHash,
-                       Unbracketed(RangeAttributes(range, kEventsHead), buffer));
+      file(RoomEvents, Unbracketed(RangeAttributes(range, kEventsHead), buffer));
     } else if (word == "/location") {
       inBlock = false;
       // Less the final carriage return.
-      RoomDesc.Store(current, currentHash,
-                     std::string_view(descriptions)
-                         .substr(0, descriptions.empty() ? 0 : descriptions.size() - 1));
+      RoomDesc.StoreCopy(currentNumber(),
+                         std::string_view(descriptions)
+                             .substr(0, descriptions.empty() ? 0 : descriptions.size() - 1));
       descriptions.clear();
     } else if (inBlock && word.starts_with("!--")) {
       // A comment: a zelvor-disable directive when it says so.

@@ -4,6 +4,7 @@
 
 #include "core/checker.h"
 #include "core/exit_targets.h"
+#include "core/text.h"
 #include "rules/one_way_judgement.h"
 
 namespace zelvor {
@@ -56,7 +57,7 @@ void Checker::TestMovements(std::string_view room) {
     // IsOneWayExit with the target's entries looked up once.
     const std::size_t back = links.exits[row.way];
     const bool oneWay = back != RoomTable::kNone
-                            ? exitIndex_->At(RoomExits, back)[kBack[row.way]] != room
+                            ? !SameText(exitIndex_->At(RoomExits, back)[kBack[row.way]], room)
                             : links.named[row.way] != RoomTable::kNone;
     if (oneWay) {
       std::string message = "Location ";

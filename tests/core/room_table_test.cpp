@@ -244,6 +244,68 @@ TEST(RoomTableTest, TablesOfOneKeyTakeEachOthersHashes) {
   EXPECT_EQ(names.Value("7"), "again");
 }
 
+TEST(RoomTableTest, TablesSharingNumbersKeepTheirOwnKeysAndEntries) {
+  LocationNumbers numbers;
+  RoomTable names(numbers);
+  RoomTable exits(numbers);
+  names.Store("1", "one");
+  exits.Store("2", "e2");
+  names.Store("2", "two");
+  const std::uint32_t three = numbers.Add("3", numbers.Hash("3"));
+  exits.StoreCopy(three, "e3");
+  EXPECT_TRUE(names.SharesNumbers(exits));
+  EXPECT_EQ(numbers.Count(), 3u);
+  // Each table holds only what was stored in it, in its own order.
+  EXPECT_EQ(names.Count(), 2u);
+  EXPECT_EQ(names.Key(1), "2");
+  EXPECT_EQ(exits.Key(0), "2");
+  EXPECT_EQ(exits.Lookup("1"), RoomTable::kNone);
+  EXPECT_EQ(names.Lookup("3"), RoomTable::kNone);
+  EXPECT_EQ(names.EntryOf(three), RoomTable::kNone);
+  EXPECT_EQ(names.EntryOf(LocationNumbers::kNone), RoomTable::kNone);
+  // An id found once gives the entry in every table.
+  const std::uint32_t two = numbers.Find("2");
+  EXPECT_EQ(names.EntryOf(two), 1u);
+  EXPECT_EQ(exits.EntryOf(two), 0u);
+  EXPECT_EQ(names.NumberAt(1), two);
+  EXPECT_EQ(exits.Value("3"), "e3");
+
+  // Cleared together, refilled with other numbers in another order.
+  names.Clear();
+  exits.Clear();
+  numbers.Clear();
+  EXPECT_FALSE(names.HasKey("1"));
+  exits.Store("9", "e9");
+  names.Store("2", "again");
+  EXPECT_EQ(names.Count(), 1u);
+  EXPECT_EQ(names.Value("2"), "again");
+  EXPECT_EQ(exits.Lookup("2"), RoomTable::kNone);
+  EXPECT_EQ(names.Lookup("9"), RoomTable::kNone);
+}
+
+TEST(RoomTableTest, ValuesAreCopiedOrKeptAsViews) {
+  LocationNumbers numbers;
+  RoomTable table(numbers);
+  std::string text = "abc";
+  const std::uint32_t one = numbers.Add("1", numbers.Hash("1"));
+  const std::uint32_t two = numbers.Add("2", numbers.Hash("2"));
+  table.StoreCopy(one, text);
+  table.StoreView(two, text);
+  text[0] = 'x';
+  EXPECT_EQ(table.Value("1"), "abc");
+  EXPECT_EQ(table.Value("2"), "xbc");
+  // Storing again replaces either kind with either kind.
+  table.StoreCopy(two, "copied");
+  table.StoreView(one, text);
+  EXPECT_EQ(table.Value("2"), "copied");
+  EXPECT_EQ(table.Value("1"), "xbc");
+  // Many entries: views and copies survive the entries' growth.
+  for (int i = 3; i < 200; ++i) table.Store(std::to_string(i), std::to_string(i));
+  EXPECT_EQ(table.Value("2"), "copied");
+  EXPECT_EQ(table.Value("1").data(), text.data());
+  EXPECT_EQ(table.Value("150"), "150");
+}
+
 // Hash flooding: numbers derived to share one run of slots under a key an
 // attacker knows are still stored and found, and under the keys tables draw
 // for themselves they spread over the slots like any numbers.

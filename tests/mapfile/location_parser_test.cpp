@@ -21,7 +21,7 @@ class ParserTest : public ::testing::Test {
     checker.ParseLocationFile();
   }
   static std::string At(const RoomTable& table, const std::string& key) {
-    return table.HasKey(key) ? table.Value(key) : "<none>";
+    return table.HasKey(key) ? std::string(table.Value(key)) : "<none>";
   }
 
   RecordingView view;

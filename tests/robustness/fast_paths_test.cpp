@@ -11,6 +11,7 @@
 
 #include "core/checker.h"
 #include "core/exit_targets.h"
+#include "core/keyed_hash.h"
 #include "core/room_table.h"
 #include "core/text.h"
 #include "core/text_decode.h"
@@ -56,6 +57,7 @@ TEST(FastPaths, ExitTargetsAreWhatTheKeySearchReads) {
   const std::string_view pieces[] = {"n=",  "ne=", "e=",    "se=",  "s=",  "sw=",  "w=", "nw=",
                                      "up=", "in=", "down=", "out=", "out", "dow=", "'",  "'",
                                      " ",   "\t",  "1",     "=",    "nn=", "upp=", "in "};
+  ExitTargets reused{};
   for (int i = 0; i < 200'000; ++i) {
     std::string exits;
     if (i % 2 == 0) {
@@ -65,10 +67,13 @@ TEST(FastPaths, ExitTargetsAreWhatTheKeySearchReads) {
         exits += pieces[random() % std::size(pieces)];
       }
     }
+    // Read afresh, and over the targets of the text before.
     const ExitTargets targets = ReadExitTargets(exits);
+    ReadExitTargets(exits, reused);
     for (std::size_t d = 0; d < kDirectionCount; ++d) {
       ASSERT_EQ(targets[d], ElementByFields(exits, kExitKeys[d]))
           << "exits [" << exits << "] key [" << kExitKeys[d] << "]";
+      ASSERT_EQ(reused[d], targets[d]) << "exits [" << exits << "] key [" << kExitKeys[d] << "]";
     }
   }
 }
@@ -109,22 +114,86 @@ TEST(FastPaths, StrippedViewAndRangeAreTheStrippedLine) {
   }
 }
 
+TEST(FastPaths, CutLinesAreTheSplitLinesWithTheirRangesAndWords) {
+  std::mt19937 random(20);
+  std::vector<std::string_view> lines, ranges, words;
+  for (int i = 0; i < 100'000; ++i) {
+    const std::string text = RandomText(random, "\r\r \t\v<>ab/", 40);
+    lines.clear();
+    ranges.clear();
+    words.clear();
+    CutLines(text, lines, ranges, words);
+    const std::vector<std::string_view> split = Split(text, kCarriageReturn);
+    ASSERT_EQ(lines, split) << "[" << text << "]";
+    ASSERT_EQ(ranges.size(), split.size());
+    ASSERT_EQ(words.size(), split.size());
+    for (std::size_t k = 0; k < split.size(); ++k) {
+      // The same bytes, at the same place in the text.
+      ASSERT_EQ(ranges[k].data(), StrippedRange(split[k]).data()) << "[" << text << "] " << k;
+      ASSERT_EQ(ranges[k], StrippedRange(split[k])) << "[" << text << "] " << k;
+      ASSERT_EQ(words[k], ElementWord(split[k])) << "[" << text << "] " << k;
+    }
+  }
+}
+
+// SipHash-1-3 as its authors define it, a byte at a time.
+std::uint64_t SipHash13ByBytes(const HashKey& key, std::string_view bytes) {
+  const auto rotl = [](std::uint64_t x, int b) { return (x << b) | (x >> (64 - b)); };
+  std::uint64_t v0 = key.k0 ^ 0x736f6d6570736575ull, v1 = key.k1 ^ 0x646f72616e646f6dull;
+  std::uint64_t v2 = key.k0 ^ 0x6c7967656e657261ull, v3 = key.k1 ^ 0x7465646279746573ull;
+  const auto round = [&] {
+    v0 += v1, v1 = rotl(v1, 13), v1 ^= v0, v0 = rotl(v0, 32);
+    v2 += v3, v3 = rotl(v3, 16), v3 ^= v2;
+    v0 += v3, v3 = rotl(v3, 21), v3 ^= v0;
+    v2 += v1, v1 = rotl(v1, 17), v1 ^= v2, v2 = rotl(v2, 32);
+  };
+  std::vector<unsigned char> padded(bytes.begin(), bytes.end());
+  padded.resize((bytes.size() / 8 + 1) * 8, 0);
+  padded.back() = static_cast<unsigned char>(bytes.size() & 0xFF);
+  for (std::size_t i = 0; i < padded.size(); i += 8) {
+    std::uint64_t m = 0;
+    for (std::size_t b = 0; b < 8; ++b) m |= std::uint64_t{padded[i + b]} << (8 * b);
+    v3 ^= m;
+    round();
+    v0 ^= m;
+  }
+  v2 ^= 0xFF;
+  round();
+  round();
+  round();
+  return v0 ^ v1 ^ v2 ^ v3;
+}
+
+TEST(FastPaths, KeyedHashIsSipHashForEveryLength) {
+  std::mt19937 random(21);
+  for (int i = 0; i < 20'000; ++i) {
+    const HashKey key{random() * 0x100000001ull, random() * 0x100000001ull};
+    // Digits, and bytes whose sign or zero a word load could get wrong.
+    constexpr char kBytes[] = "0123456789\x00\xFF\x80";
+    const std::string text = RandomText(random, std::string_view(kBytes, sizeof kBytes - 1), 40);
+    ASSERT_EQ(SipHash13(key, text), SipHash13ByBytes(key, text)) << "[" << text << "]";
+  }
+}
+
 // Random location numbers, some alike but for a blank or a leading zero.
 constexpr std::string_view kNumbers[] = {"1", "2", "3", "01", "", " 1", "10"};
 
 TEST(FastPaths, ExitLinksAreTheTablesLookups) {
   std::mt19937 random(16);
   const HashKey key = RandomHashKey();
-  for (int i = 0; i < 5'000; ++i) {
-    // Tables sharing one key, and tables with keys of their own.
-    const bool shared = i % 2 == 0;
-    RoomTable names = shared ? RoomTable(key) : RoomTable();
-    RoomTable exits = shared ? RoomTable(key) : RoomTable();
+  // One index for all, cleared between tables as the checker clears its own.
+  ExitIndex index;
+  for (int i = 0; i < 6'000; ++i) {
+    // Tables sharing one set of numbers (as the checker's do), tables
+    // sharing one key, and tables with keys of their own.
+    LocationNumbers numbers(key);
+    RoomTable names = i % 3 == 0 ? RoomTable(numbers) : i % 3 == 1 ? RoomTable(key) : RoomTable();
+    RoomTable exits = i % 3 == 0 ? RoomTable(numbers) : i % 3 == 1 ? RoomTable(key) : RoomTable();
     for (const std::string_view number : kNumbers) {
       if (random() % 2 == 0) names.Store(number, "name");
       if (random() % 2 == 0) exits.Store(number, RandomText(random, " 'nsewupdoi=120", 30));
     }
-    ExitIndex index;
+    index.Clear();
     for (std::size_t entry = 0; entry < exits.Count(); ++entry) {
       const ExitTargets& targets = index.At(exits, entry);
       const ExitLinks& links = index.Links(names, exits, entry);
