@@ -38,10 +38,14 @@ bool IsValidUtf8(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
-    // Map files are mostly ASCII: pass eight such bytes at a time.
+    // Map files are mostly ASCII: pass 32 such bytes at a time, then eight.
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    std::uint64_t eight = 0;
-    while (i + 8 <= n && (std::memcpy(&eight, s + i, 8), (eight & kHighBits) == 0)) i += 8;
+    std::uint64_t eight[4] = {};
+    while (i + 32 <= n && (std::memcpy(eight, s + i, 32),
+                           ((eight[0] | eight[1] | eight[2] | eight[3]) & kHighBits) == 0)) {
+      i += 32;
+    }
+    while (i + 8 <= n && (std::memcpy(eight, s + i, 8), (eight[0] & kHighBits) == 0)) i += 8;
     if (i >= n) break;
     const std::size_t length = Utf8SequenceLength(bytes, i);
     if (length == 0) return false;

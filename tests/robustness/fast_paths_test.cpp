@@ -448,10 +448,20 @@ bool ValidUtf8ByCodePoints(std::string_view bytes) {
 
 TEST(FastPaths, Utf8CheckMatchesTheCodePointWalk) {
   std::mt19937 random(13);
-  const std::string pieces[] = {"plain ascii text", "a",        "\xC3\xA9",     "\xE2\x82\xAC",
-                                "\xF0\x9F\x99\x82", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-                                "\xE2\x82",         "\x80",     "\xFF",         "\xEF\xBB\xBF",
-                                std::string(9, 'x')};
+  const std::string pieces[] = {"plain ascii text",
+                                "a",
+                                "\xC3\xA9",
+                                "\xE2\x82\xAC",
+                                "\xF0\x9F\x99\x82",
+                                "\xC0\xAF",
+                                "\xED\xA0\x80",
+                                "\xF4\x90\x80\x80",
+                                "\xE2\x82",
+                                "\x80",
+                                "\xFF",
+                                "\xEF\xBB\xBF",
+                                std::string(9, 'x'),
+                                std::string(33, 'y')};
   for (int i = 0; i < 100'000; ++i) {
     std::string text;
     for (int n = static_cast<int>(random() % 6); n > 0; --n) {
