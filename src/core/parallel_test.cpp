@@ -86,7 +86,8 @@ class Handover {
     pending.bytes += bytes;
     pending.done = done;
     held_ += bytes;
-    frontWait_.notify_one();
+    // The passing thread waits only for the file in front.
+    if (file == front_) frontWait_.notify_one();
   }
 
   // Worker: its test failed; the run stops and the passing thread rethrows.
