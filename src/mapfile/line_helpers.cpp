@@ -1,6 +1,7 @@
 #include "mapfile/line_helpers.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -146,6 +147,28 @@ bool HasAngleBracket(std::string_view text) {
     if (text[i] == '<' || text[i] == '>') return true;
   }
   return false;
+}
+
+std::size_t FindBracketOrSlash(std::string_view text, std::size_t from) {
+  std::size_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Sixteen bytes at a time as in HasAngleBracket; the first hit's lane is
+    // the first set byte of the two little-endian halves.
+    using Bytes16 = unsigned char __attribute__((vector_size(16)));
+    for (; i + 16 <= text.size(); i += 16) {
+      Bytes16 bytes;
+      std::memcpy(&bytes, text.data() + i, 16);
+      const auto hits = ((bytes | 0x02) == '>') | (bytes == '/');
+      std::uint64_t halves[2];
+      std::memcpy(halves, &hits, 16);
+      if (halves[0] != 0) return i + static_cast<std::size_t>(std::countr_zero(halves[0]) / 8);
+      if (halves[1] != 0) return i + 8 + static_cast<std::size_t>(std::countr_zero(halves[1]) / 8);
+    }
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == '<' || text[i] == '>' || text[i] == '/') return i;
+  }
+  return text.size();
 }
 
 std::string_view Unbracketed(std::string_view piece, std::string& buffer) {

@@ -31,6 +31,27 @@ std::string_view ScanWords(std::string_view range, std::string_view closingWord)
   return range.substr(start + 1, takenTo - start - 1);
 }
 
+// Unbracketed(ScanWords(range, closingWord), buffer), trimmed first when
+// asked, for a range that ends with closingWord. Most lines hold no slash and
+// no bracket from word 2 up to the bracket before their closing word: the
+// words taken are then all those up to it, with no bracket to make a blank,
+// which one search tells.
+std::string_view TakenWords(std::string_view range, std::string_view closingWord, bool trimmed,
+                            std::string& buffer) {
+  std::size_t start = 0;  // the blank before word 2
+  while (start < range.size() && !IsStrippedBlank(range[start])) ++start;
+  if (range.size() > closingWord.size()) {
+    const std::size_t closingBlank = range.size() - closingWord.size() - 1;
+    if (start < closingBlank && range[closingBlank] != '/' &&
+        FindBracketOrSlash(range, start + 1) == closingBlank) {
+      const std::string_view words = range.substr(start + 1, closingBlank - start - 1);
+      return trimmed ? TrimRange(words) : words;
+    }
+  }
+  const std::string_view words = ScanWords(range, closingWord);
+  return Unbracketed(trimmed ? TrimRange(words) : words, buffer);
+}
+
 // AttributesOf the stripped line, read off its range: still to be unbracketed.
 // The range of an exits or events line starts with its element word and a
 // blank, one byte each, so its first head characters are head bytes.
@@ -116,13 +137,13 @@ void Checker::ParseLocationFile() {
     } else if (word == "name") {
       // "/name" holds no bracket: the range ends with it where the stripped line does.
       if (range.ends_with("/name")) {
-        file(RoomName, Unbracketed(TrimRange(ScanWords(range, "/name")), buffer));
+        file(RoomName, TakenWords(range, "/name", true, buffer));
       } else {
         file(RoomName, "xxx");
       }
     } else if (word == "desc") {
       if (range.ends_with("/desc")) {
-        descriptions.append(Unbracketed(ScanWords(range, "/desc"), buffer));
+        descriptions.append(TakenWords(range, "/desc", false, buffer));
       } else {
         descriptions.append("xxx");
       }

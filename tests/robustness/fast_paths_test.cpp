@@ -311,6 +311,12 @@ TEST(FastPaths, AngleBracketSearchMatchesTheByteWalk) {
     ASSERT_EQ(HasAngleBracket(text), plain) << "[" << text << "]";
     std::string buffer;
     ASSERT_EQ(Unbracketed(text, buffer), Checker::StripAngleBrackets(text)) << "[" << text << "]";
+    // Slashes too, searched for from any start.
+    if (random() % 2 == 0 && !text.empty()) text[random() % text.size()] = '/';
+    const std::size_t from = random() % (text.size() + 1);
+    const std::size_t first = text.find_first_of("<>/", from);
+    ASSERT_EQ(FindBracketOrSlash(text, from), first == std::string::npos ? text.size() : first)
+        << "[" << text << "] from " << from;
   }
 }
 
