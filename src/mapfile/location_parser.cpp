@@ -114,7 +114,13 @@ void Checker::ParseLocationFile() {
     }
     return currentId;
   };
-  std::string descriptions;  // each followed by a carriage return
+  // The block's descriptions, carriage returns between them. Most blocks have
+  // one, read off the file's text: it is filed as that view, and copied into
+  // descriptions only when a second one comes.
+  std::string descriptions;
+  std::string_view onlyDescription;
+  bool descriptionIsView = false;  // the block's one description is onlyDescription
+  std::size_t descriptionCount = 0;
   // Each line is read through its stripped range, without a copy; the few
   // pieces with an angle bracket inside are unbracketed into this buffer.
   std::string buffer;
@@ -142,12 +148,23 @@ void Checker::ParseLocationFile() {
         file(RoomName, "xxx");
       }
     } else if (word == "desc") {
-      if (range.ends_with("/desc")) {
-        descriptions.append(TakenWords(range, "/desc", false, buffer));
+      const std::string_view description =
+          range.ends_with("/desc") ? TakenWords(range, "/desc", false, buffer) : "xxx";
+      if (descriptionCount == 0) {
+        // One unbracketed into the buffer does not outlive the next line.
+        descriptionIsView = description.data() != buffer.data();
+        if (descriptionIsView) {
+          onlyDescription = description;
+        } else {
+          descriptions.assign(description);
+        }
       } else {
-        descriptions.append("xxx");
+        if (descriptionIsView) descriptions.assign(onlyDescription);
+        descriptionIsView = false;
+        descriptions.push_back(kCarriageReturn);
+        descriptions.append(description);
       }
-      descriptions.push_back(kCarriageReturn);
+      ++descriptionCount;
     } else if (word == "exits") {
       const std::size_t entry =
           file(RoomExits, Unbracketed(RangeAttributes(range, kExitsHead), buffer));
@@ -157,11 +174,14 @@ void Checker::ParseLocationFile() {
       file(RoomEvents, Unbracketed(RangeAttributes(range, kEventsHead), buffer));
     } else if (word == "/location") {
       inBlock = false;
-      // Less the final carriage return.
-      RoomDesc.StoreCopy(currentNumber(),
-                         std::string_view(descriptions)
-                             .substr(0, descriptions.empty() ? 0 : descriptions.size() - 1));
+      if (descriptionIsView) {
+        RoomDesc.StoreView(currentNumber(), onlyDescription);
+      } else {
+        RoomDesc.StoreCopy(currentNumber(), descriptions);
+      }
       descriptions.clear();
+      descriptionIsView = false;
+      descriptionCount = 0;
     } else if (inBlock && word.starts_with("!--")) {
       // A comment: a zelvor-disable directive when it says so.
       suppressions_.Add(current, i, Locations[i]);

@@ -341,19 +341,24 @@ TEST(FastPaths, NamesAndDescriptionsAreTheWordsUpToTheClosingWord) {
   checker.LocationFileName = {"a.loc"};
   const std::string_view words[] = {" ",       " ", "a",    "bc",   "/name", "/desc", "</name>",
                                     "</desc>", "/", "name", "desc", "<",     ">",     "\t"};
-  for (int i = 0; i < 50'000; ++i) {
-    std::string rest;
+  const auto rest = [&] {
+    std::string text;
     for (int n = static_cast<int>(random() % 10); n > 0; --n)
-      rest += words[random() % std::size(words)];
-    const std::string nameLine = "<name" + rest;
-    const std::string descLine = "<desc" + rest;
-    checker.LocationFile = {"<?xml ?>\r<kestrane-map title='T'>\r<location num='1'>\r" + nameLine +
-                            "\r" + descLine + "\r</location>\r"};
+      text += words[random() % std::size(words)];
+    return text;
+  };
+  for (int i = 0; i < 50'000; ++i) {
+    const std::string nameLine = "<name" + rest();
+    // None to three description lines, joined at carriage returns.
+    std::vector<std::string> descLines(random() % 4);
+    for (std::string& line : descLines) line = (random() % 8 == 0 ? "<dess" : "<desc") + rest();
+    std::string file = "<?xml ?>\r<kestrane-map title='T'>\r<location num='1'>\r" + nameLine + "\r";
+    for (const std::string& line : descLines) file += line + "\r";
+    checker.LocationFile = {file + "</location>\r"};
     checker.filenum = 0;
     checker.ParseLocationFile();
 
     const StrippedLine name(nameLine);
-    const StrippedLine desc(descLine);
     if (name.Word() == "name") {
       const std::string expected = name.text.ends_with("/name")
                                        ? std::string(Trim(WordsByWords(name.text, "/name")))
@@ -363,14 +368,21 @@ TEST(FastPaths, NamesAndDescriptionsAreTheWordsUpToTheClosingWord) {
       ASSERT_FALSE(checker.RoomName.HasKey("1")) << "[" << nameLine << "]";
     }
     std::string expectedDesc;
-    if (desc.Word() == "desc") {
-      expectedDesc = "xxx";
+    bool firstDesc = true;
+    for (const std::string& line : descLines) {
+      const StrippedLine desc(line);
+      if (desc.Word() != "desc") continue;
+      if (!firstDesc) expectedDesc.push_back('\r');
+      firstDesc = false;
       if (desc.text.ends_with("/desc")) {
-        expectedDesc = WordsByWords(desc.text, "/desc");
-        expectedDesc.pop_back();
+        std::string taken = WordsByWords(desc.text, "/desc");
+        taken.pop_back();
+        expectedDesc += taken;
+      } else {
+        expectedDesc += "xxx";
       }
     }
-    ASSERT_EQ(checker.RoomDesc.Value("1"), expectedDesc) << "[" << descLine << "]";
+    ASSERT_EQ(checker.RoomDesc.Value("1"), expectedDesc) << "[" << file << "]";
     checker.ResetVars();
   }
 }
