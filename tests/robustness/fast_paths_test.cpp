@@ -51,6 +51,16 @@ TEST(FastPaths, GetTextFromElementMatchesTheFieldWalk) {
   }
 }
 
+TEST(FastPaths, DirectionOfKeyIsTheKeysPlaceInTheList) {
+  for (std::size_t d = 0; d < kDirectionCount; ++d) EXPECT_EQ(DirectionOfKey(kExitKeys[d]), d);
+  // Near keys: a letter more or less, no '=', another case, blanks kept.
+  for (const std::string_view key :
+       {"",      "=",    "n",      "ne", "nn=", "ns=", "sn=", "uu=", "ip=",   "ou=",
+        "outt=", "dow=", "downn=", "N=", " n=", "n =", "n==", "x=",  "dawn=", "oot="}) {
+    EXPECT_EQ(DirectionOfKey(key), kDirectionCount) << "[" << key << "]";
+  }
+}
+
 TEST(FastPaths, ExitTargetsAreWhatTheKeySearchReads) {
   std::mt19937 random(13);
   // Letters, and whole keys and near keys, so that every key comes up often.
@@ -63,7 +73,8 @@ TEST(FastPaths, ExitTargetsAreWhatTheKeySearchReads) {
     if (i % 2 == 0) {
       exits = RandomText(random, " \t'nsewupdoi=12", 30);
     } else {
-      for (int n = static_cast<int>(random() % 12); n > 0; --n) {
+      // Now and then past 64 bytes, which are searched a word at a time.
+      for (int n = static_cast<int>(random() % (i % 8 == 1 ? 60 : 12)); n > 0; --n) {
         exits += pieces[random() % std::size(pieces)];
       }
     }
