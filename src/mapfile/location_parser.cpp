@@ -35,11 +35,11 @@ std::string_view ScanWords(std::string_view range, std::string_view closingWord)
 // asked, for a range that ends with closingWord. Most lines hold no slash and
 // no bracket from word 2 up to the bracket before their closing word: the
 // words taken are then all those up to it, with no bracket to make a blank,
-// which one search tells.
-std::string_view TakenWords(std::string_view range, std::string_view closingWord, bool trimmed,
-                            std::string& buffer) {
-  std::size_t start = 0;  // the blank before word 2
-  while (start < range.size() && !IsStrippedBlank(range[start])) ++start;
+// which one search tells. The line's element word (RangeWord) ends at the
+// blank before word 2.
+std::string_view TakenWords(std::string_view range, std::string_view word,
+                            std::string_view closingWord, bool trimmed, std::string& buffer) {
+  const std::size_t start = word.size();  // the blank before word 2
   if (range.size() > closingWord.size()) {
     const std::size_t closingBlank = range.size() - closingWord.size() - 1;
     if (start < closingBlank && range[closingBlank] != '/' &&
@@ -143,13 +143,13 @@ void Checker::ParseLocationFile() {
     } else if (word == "name") {
       // "/name" holds no bracket: the range ends with it where the stripped line does.
       if (range.ends_with("/name")) {
-        file(RoomName, TakenWords(range, "/name", true, buffer));
+        file(RoomName, TakenWords(range, word, "/name", true, buffer));
       } else {
         file(RoomName, "xxx");
       }
     } else if (word == "desc") {
       const std::string_view description =
-          range.ends_with("/desc") ? TakenWords(range, "/desc", false, buffer) : "xxx";
+          range.ends_with("/desc") ? TakenWords(range, word, "/desc", false, buffer) : "xxx";
       if (descriptionCount == 0) {
         // One unbracketed into the buffer does not outlive the next line.
         descriptionIsView = description.data() != buffer.data();
