@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/checker.h"
 #include "core/text.h"
 
@@ -93,11 +97,30 @@ inline std::size_t FindFirst(std::string_view text, std::size_t from, VectorHit 
       Bytes16 bytes;
       std::memcpy(&bytes, text.data() + i, 16);
       const auto hits = vectorHit(bytes);
+#if defined(__SSE2__)
+      // One bit per lane in one instruction.
+      const auto lanes = static_cast<unsigned>(_mm_movemask_epi8(std::bit_cast<__m128i>(hits)));
+      if (lanes != 0) return i + static_cast<std::size_t>(std::countr_zero(lanes));
+#else
       std::uint64_t halves[2];
       std::memcpy(halves, &hits, 16);
       if (halves[0] != 0) return i + static_cast<std::size_t>(std::countr_zero(halves[0]) / 8);
       if (halves[1] != 0) return i + 8 + static_cast<std::size_t>(std::countr_zero(halves[1]) / 8);
+#endif
     }
+#if defined(__SSE2__)
+    // Fewer than sixteen bytes left: the text's last sixteen, its lanes
+    // before i passed over.
+    if (i < text.size() && text.size() >= 16) {
+      const std::size_t last = text.size() - 16;
+      Bytes16 bytes;
+      std::memcpy(&bytes, text.data() + last, 16);
+      const auto hits = vectorHit(bytes);
+      const auto lanes =
+          static_cast<unsigned>(_mm_movemask_epi8(std::bit_cast<__m128i>(hits))) >> (i - last);
+      return lanes != 0 ? i + static_cast<std::size_t>(std::countr_zero(lanes)) : text.size();
+    }
+#endif
   }
   for (; i < text.size(); ++i) {
     if (byteHit(text[i])) return i;
@@ -162,30 +185,10 @@ std::string_view TrimRange(std::string_view piece) {
 
 bool HasAngleBracket(std::string_view text) {
   // '<' and '>' differ in bit 1 only, so a byte is one of them exactly when,
-  // with that bit set, it is '>'. Sixteen bytes at a time, compared as one
-  // vector.
-  std::size_t i = 0;
-  for (; i + 16 <= text.size(); i += 16) {
-    Bytes16 bytes;
-    std::memcpy(&bytes, text.data() + i, 16);
-    const auto hits = (bytes | 0x02) == '>';  // each lane all ones or zero
-    std::uint64_t halves[2];
-    std::memcpy(halves, &hits, 16);
-    if ((halves[0] | halves[1]) != 0) return true;
-  }
-  // Then eight at a time: a word holds such a byte when its XOR with eight
-  // '>' has a zero byte.
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, 8);
-    const std::uint64_t x = (word | (kOnes * 0x02)) ^ (kOnes * '>');
-    if (((x - kOnes) & ~x & (kOnes * 0x80)) != 0) return true;
-  }
-  for (; i < text.size(); ++i) {
-    if (text[i] == '<' || text[i] == '>') return true;
-  }
-  return false;
+  // with that bit set, it is '>'.
+  return FindFirst(
+             text, 0, [](Bytes16 bytes) { return (bytes | 0x02) == '>'; },
+             [](char c) { return c == '<' || c == '>'; }) != text.size();
 }
 
 std::size_t FindBracketOrSlash(std::string_view text, std::size_t from) {
