@@ -7,10 +7,12 @@
 
 namespace zelvor {
 
-std::size_t DirectionOfKey(std::string_view key) {
-  if (key.size() < 2 || key.back() != '=') return kDirectionCount;
-  const std::string_view k = key.substr(0, key.size() - 1);
-  switch (k.size()) {
+namespace {
+
+// DirectionOfKey for a key of two to five characters whose last is '=':
+// the letters before it told apart by their count and a switch.
+inline std::size_t DirectionOfLetters(const char* k, std::size_t letters) {
+  switch (letters) {
     case 1:
       switch (k[0]) {
         case 'n':
@@ -25,20 +27,32 @@ std::size_t DirectionOfKey(std::string_view key) {
           return kDirectionCount;
       }
     case 2:
-      if (k == "ne") return kNortheast;
-      if (k == "se") return kSoutheast;
-      if (k == "sw") return kSouthwest;
-      if (k == "nw") return kNorthwest;
-      if (k == "up") return kUp;
-      if (k == "in") return kIn;
-      return kDirectionCount;
+      switch (k[0]) {
+        case 'n':
+          return k[1] == 'e' ? kNortheast : k[1] == 'w' ? kNorthwest : kDirectionCount;
+        case 's':
+          return k[1] == 'e' ? kSoutheast : k[1] == 'w' ? kSouthwest : kDirectionCount;
+        case 'u':
+          return k[1] == 'p' ? kUp : kDirectionCount;
+        case 'i':
+          return k[1] == 'n' ? kIn : kDirectionCount;
+        default:
+          return kDirectionCount;
+      }
     case 3:
-      return k == "out" ? kOut : kDirectionCount;
+      return k[0] == 'o' && k[1] == 'u' && k[2] == 't' ? kOut : kDirectionCount;
     case 4:
-      return k == "down" ? kDown : kDirectionCount;
+      return k[0] == 'd' && k[1] == 'o' && k[2] == 'w' && k[3] == 'n' ? kDown : kDirectionCount;
     default:
       return kDirectionCount;
   }
+}
+
+}  // namespace
+
+std::size_t DirectionOfKey(std::string_view key) {
+  if (key.size() < 2 || key.size() > 5 || key.back() != '=') return kDirectionCount;
+  return DirectionOfLetters(key.data(), key.size() - 1);
 }
 
 ExitTargets ReadExitTargets(std::string_view exits) {
@@ -76,7 +90,7 @@ void ReadExitTargets(std::string_view exits, ExitTargets& targets) {
       while (first < last && IsTrimmed(data[first])) ++first;
       while (last > first && IsTrimmed(data[last - 1])) --last;
       if (last - first >= 2 && last - first <= 5 && data[last - 1] == '=') {
-        const std::size_t d = DirectionOfKey(std::string_view(data + first, last - first));
+        const std::size_t d = DirectionOfLetters(data + first, last - first - 1);
         if (d != kDirectionCount && (found & (1u << d)) == 0) {
           found |= 1u << d;
           // A key in the last field has no target: it stays empty.

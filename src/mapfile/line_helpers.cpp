@@ -1,8 +1,14 @@
 #include "mapfile/line_helpers.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/checker.h"
 #include "core/text.h"
@@ -75,6 +81,66 @@ std::string_view StripInto(std::string_view line, std::string& buffer) {
   return buffer;
 }
 
+// Sixteen bytes as one vector, compared lane by lane (GCC and Clang make
+// each compare one instruction on every target).
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// The first i >= from where byteHit(text[i]), text.size() for none: sixteen
+// bytes at a time through vectorHit, which gives each lane all ones or zero;
+// the first hit's lane is the first set byte of the two little-endian halves.
+template <typename VectorHit, typename ByteHit>
+inline std::size_t FindFirst(std::string_view text, std::size_t from, VectorHit vectorHit,
+                             ByteHit byteHit) {
+  std::size_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 16 <= text.size(); i += 16) {
+      Bytes16 bytes;
+      std::memcpy(&bytes, text.data() + i, 16);
+      const auto hits = vectorHit(bytes);
+#if defined(__SSE2__)
+      // One bit per lane in one instruction.
+      const auto lanes = static_cast<unsigned>(_mm_movemask_epi8(std::bit_cast<__m128i>(hits)));
+      if (lanes != 0) return i + static_cast<std::size_t>(std::countr_zero(lanes));
+#else
+      std::uint64_t halves[2];
+      std::memcpy(halves, &hits, 16);
+      if (halves[0] != 0) return i + static_cast<std::size_t>(std::countr_zero(halves[0]) / 8);
+      if (halves[1] != 0) return i + 8 + static_cast<std::size_t>(std::countr_zero(halves[1]) / 8);
+#endif
+    }
+#if defined(__SSE2__)
+    // Fewer than sixteen bytes left: the text's last sixteen, its lanes
+    // before i passed over.
+    if (i < text.size() && text.size() >= 16) {
+      const std::size_t last = text.size() - 16;
+      Bytes16 bytes;
+      std::memcpy(&bytes, text.data() + last, 16);
+      const auto hits = vectorHit(bytes);
+      const auto lanes =
+          static_cast<unsigned>(_mm_movemask_epi8(std::bit_cast<__m128i>(hits))) >> (i - last);
+      return lanes != 0 ? i + static_cast<std::size_t>(std::countr_zero(lanes)) : text.size();
+    }
+#endif
+  }
+  for (; i < text.size(); ++i) {
+    if (byteHit(text[i])) return i;
+  }
+  return text.size();
+}
+
+// Where a line's carriage return, and its element word's end, stand.
+std::size_t FindCarriageReturn(std::string_view text, std::size_t from) {
+  return FindFirst(
+      text, from, [](Bytes16 bytes) { return bytes == kCarriageReturn; },
+      [](char c) { return c == kCarriageReturn; });
+}
+std::size_t FindWordEnd(std::string_view text, std::size_t from) {
+  // '<' and '>' differ in bit 1 only.
+  return FindFirst(
+      text, from, [](Bytes16 bytes) { return ((bytes | 0x02) == '>') | (bytes == ' '); },
+      [](char c) { return kEndsWord[static_cast<unsigned char>(c)]; });
+}
+
 }  // namespace
 
 void CutLines(std::string_view text, std::vector<std::string_view>& lines,
@@ -83,20 +149,18 @@ void CutLines(std::string_view text, std::vector<std::string_view>& lines,
   const std::size_t size = text.size();
   std::size_t start = 0;
   for (;;) {
-    const void* const cr = std::memchr(data + start, kCarriageReturn, size - start);
-    const std::size_t end =
-        cr == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+    const std::size_t end = FindCarriageReturn(text, start);
     lines.push_back(text.substr(start, end - start));
-    // StrippedRange and RangeWord of the line, on its bytes.
+    // StrippedRange and RangeWord of the line, on its bytes. The word's end
+    // is searched for past the line too, and cut back to the range's.
     std::size_t begin = start;
     std::size_t last = end;
     while (begin < last && IsStrippedAtEnds(data[begin])) ++begin;
     while (last > begin && IsStrippedAtEnds(data[last - 1])) --last;
-    std::size_t wordEnd = begin;
-    while (wordEnd < last && !kEndsWord[static_cast<unsigned char>(data[wordEnd])]) ++wordEnd;
+    const std::size_t wordEnd = std::min(FindWordEnd(text, begin), last);
     ranges.push_back(text.substr(begin, last - begin));
     words.push_back(text.substr(begin, wordEnd - begin));
-    if (cr == nullptr) return;
+    if (end == size) return;
     start = end + 1;
   }
 }
@@ -121,31 +185,16 @@ std::string_view TrimRange(std::string_view piece) {
 
 bool HasAngleBracket(std::string_view text) {
   // '<' and '>' differ in bit 1 only, so a byte is one of them exactly when,
-  // with that bit set, it is '>'. Sixteen bytes at a time, compared as one
-  // vector (GCC and Clang make it one compare on every target).
-  using Bytes16 = unsigned char __attribute__((vector_size(16)));
-  std::size_t i = 0;
-  for (; i + 16 <= text.size(); i += 16) {
-    Bytes16 bytes;
-    std::memcpy(&bytes, text.data() + i, 16);
-    const auto hits = (bytes | 0x02) == '>';  // each lane all ones or zero
-    std::uint64_t halves[2];
-    std::memcpy(halves, &hits, 16);
-    if ((halves[0] | halves[1]) != 0) return true;
-  }
-  // Then eight at a time: a word holds such a byte when its XOR with eight
-  // '>' has a zero byte.
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, 8);
-    const std::uint64_t x = (word | (kOnes * 0x02)) ^ (kOnes * '>');
-    if (((x - kOnes) & ~x & (kOnes * 0x80)) != 0) return true;
-  }
-  for (; i < text.size(); ++i) {
-    if (text[i] == '<' || text[i] == '>') return true;
-  }
-  return false;
+  // with that bit set, it is '>'.
+  return FindFirst(
+             text, 0, [](Bytes16 bytes) { return (bytes | 0x02) == '>'; },
+             [](char c) { return c == '<' || c == '>'; }) != text.size();
+}
+
+std::size_t FindBracketOrSlash(std::string_view text, std::size_t from) {
+  return FindFirst(
+      text, from, [](Bytes16 bytes) { return ((bytes | 0x02) == '>') | (bytes == '/'); },
+      [](char c) { return c == '<' || c == '>' || c == '/'; });
 }
 
 std::string_view Unbracketed(std::string_view piece, std::string& buffer) {

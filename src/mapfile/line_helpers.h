@@ -63,6 +63,9 @@ std::string_view RangeWord(std::string_view range);
 std::string_view TrimRange(std::string_view piece);
 // Whether '<' or '>' stands in text.
 bool HasAngleBracket(std::string_view text);
+// text.find_first_of("<>/", from), text.size() for none: where a line's
+// words end, at a bracket or at a closing word's slash.
+std::size_t FindBracketOrSlash(std::string_view text, std::size_t from);
 // A piece of the range as the stripped line has it: the piece itself when no
 // angle bracket stands in it, else its copy in buffer with each bracket made
 // a blank.

@@ -31,6 +31,27 @@ std::string_view ScanWords(std::string_view range, std::string_view closingWord)
   return range.substr(start + 1, takenTo - start - 1);
 }
 
+// Unbracketed(ScanWords(range, closingWord), buffer), trimmed first when
+// asked, for a range that ends with closingWord. Most lines hold no slash and
+// no bracket from word 2 up to the bracket before their closing word: the
+// words taken are then all those up to it, with no bracket to make a blank,
+// which one search tells. The line's element word (RangeWord) ends at the
+// blank before word 2.
+std::string_view TakenWords(std::string_view range, std::string_view word,
+                            std::string_view closingWord, bool trimmed, std::string& buffer) {
+  const std::size_t start = word.size();  // the blank before word 2
+  if (range.size() > closingWord.size()) {
+    const std::size_t closingBlank = range.size() - closingWord.size() - 1;
+    if (start < closingBlank && range[closingBlank] != '/' &&
+        FindBracketOrSlash(range, start + 1) == closingBlank) {
+      const std::string_view words = range.substr(start + 1, closingBlank - start - 1);
+      return trimmed ? TrimRange(words) : words;
+    }
+  }
+  const std::string_view words = ScanWords(range, closingWord);
+  return Unbracketed(trimmed ? TrimRange(words) : words, buffer);
+}
+
 // AttributesOf the stripped line, read off its range: still to be unbracketed.
 // The range of an exits or events line starts with its element word and a
 // blank, one byte each, so its first head characters are head bytes.
@@ -93,7 +114,13 @@ void Checker::ParseLocationFile() {
     }
     return currentId;
   };
-  std::string descriptions;  // each followed by a carriage return
+  // The block's descriptions, carriage returns between them. Most blocks have
+  // one, read off the file's text: it is filed as that view, and copied into
+  // descriptions only when a second one comes.
+  std::string descriptions;
+  std::string_view onlyDescription;
+  bool descriptionIsView = false;  // the block's one description is onlyDescription
+  std::size_t descriptionCount = 0;
   // Each line is read through its stripped range, without a copy; the few
   // pieces with an angle bracket inside are unbracketed into this buffer.
   std::string buffer;
@@ -116,17 +143,28 @@ void Checker::ParseLocationFile() {
     } else if (word == "name") {
       // "/name" holds no bracket: the range ends with it where the stripped line does.
       if (range.ends_with("/name")) {
-        file(RoomName, Unbracketed(TrimRange(ScanWords(range, "/name")), buffer));
+        file(RoomName, TakenWords(range, word, "/name", true, buffer));
       } else {
         file(RoomName, "xxx");
       }
     } else if (word == "desc") {
-      if (range.ends_with("/desc")) {
-        descriptions.append(Unbracketed(ScanWords(range, "/desc"), buffer));
+      const std::string_view description =
+          range.ends_with("/desc") ? TakenWords(range, word, "/desc", false, buffer) : "xxx";
+      if (descriptionCount == 0) {
+        // One unbracketed into the buffer does not outlive the next line.
+        descriptionIsView = description.data() != buffer.data();
+        if (descriptionIsView) {
+          onlyDescription = description;
+        } else {
+          descriptions.assign(description);
+        }
       } else {
-        descriptions.append("xxx");
+        if (descriptionIsView) descriptions.assign(onlyDescription);
+        descriptionIsView = false;
+        descriptions.push_back(kCarriageReturn);
+        descriptions.append(description);
       }
-      descriptions.push_back(kCarriageReturn);
+      ++descriptionCount;
     } else if (word == "exits") {
       const std::size_t entry =
           file(RoomExits, Unbracketed(RangeAttributes(range, kExitsHead), buffer));
@@ -136,11 +174,14 @@ void Checker::ParseLocationFile() {
       file(RoomEvents, Unbracketed(RangeAttributes(range, kEventsHead), buffer));
     } else if (word == "/location") {
       inBlock = false;
-      // Less the final carriage return.
-      RoomDesc.StoreCopy(currentNumber(),
-                         std::string_view(descriptions)
-                             .substr(0, descriptions.empty() ? 0 : descriptions.size() - 1));
+      if (descriptionIsView) {
+        RoomDesc.StoreView(currentNumber(), onlyDescription);
+      } else {
+        RoomDesc.StoreCopy(currentNumber(), descriptions);
+      }
       descriptions.clear();
+      descriptionIsView = false;
+      descriptionCount = 0;
     } else if (inBlock && word.starts_with("!--")) {
       // A comment: a zelvor-disable directive when it says so.
       suppressions_.Add(current, i, Locations[i]);

@@ -51,6 +51,16 @@ TEST(FastPaths, GetTextFromElementMatchesTheFieldWalk) {
   }
 }
 
+TEST(FastPaths, DirectionOfKeyIsTheKeysPlaceInTheList) {
+  for (std::size_t d = 0; d < kDirectionCount; ++d) EXPECT_EQ(DirectionOfKey(kExitKeys[d]), d);
+  // Near keys: a letter more or less, no '=', another case, blanks kept.
+  for (const std::string_view key :
+       {"",      "=",    "n",      "ne", "nn=", "ns=", "sn=", "uu=", "ip=",   "ou=",
+        "outt=", "dow=", "downn=", "N=", " n=", "n =", "n==", "x=",  "dawn=", "oot="}) {
+    EXPECT_EQ(DirectionOfKey(key), kDirectionCount) << "[" << key << "]";
+  }
+}
+
 TEST(FastPaths, ExitTargetsAreWhatTheKeySearchReads) {
   std::mt19937 random(13);
   // Letters, and whole keys and near keys, so that every key comes up often.
@@ -63,7 +73,8 @@ TEST(FastPaths, ExitTargetsAreWhatTheKeySearchReads) {
     if (i % 2 == 0) {
       exits = RandomText(random, " \t'nsewupdoi=12", 30);
     } else {
-      for (int n = static_cast<int>(random() % 12); n > 0; --n) {
+      // Now and then past 64 bytes, which are searched a word at a time.
+      for (int n = static_cast<int>(random() % (i % 8 == 1 ? 60 : 12)); n > 0; --n) {
         exits += pieces[random() % std::size(pieces)];
       }
     }
@@ -311,6 +322,12 @@ TEST(FastPaths, AngleBracketSearchMatchesTheByteWalk) {
     ASSERT_EQ(HasAngleBracket(text), plain) << "[" << text << "]";
     std::string buffer;
     ASSERT_EQ(Unbracketed(text, buffer), Checker::StripAngleBrackets(text)) << "[" << text << "]";
+    // Slashes too, searched for from any start.
+    if (random() % 2 == 0 && !text.empty()) text[random() % text.size()] = '/';
+    const std::size_t from = random() % (text.size() + 1);
+    const std::size_t first = text.find_first_of("<>/", from);
+    ASSERT_EQ(FindBracketOrSlash(text, from), first == std::string::npos ? text.size() : first)
+        << "[" << text << "] from " << from;
   }
 }
 
@@ -335,19 +352,24 @@ TEST(FastPaths, NamesAndDescriptionsAreTheWordsUpToTheClosingWord) {
   checker.LocationFileName = {"a.loc"};
   const std::string_view words[] = {" ",       " ", "a",    "bc",   "/name", "/desc", "</name>",
                                     "</desc>", "/", "name", "desc", "<",     ">",     "\t"};
-  for (int i = 0; i < 50'000; ++i) {
-    std::string rest;
+  const auto rest = [&] {
+    std::string text;
     for (int n = static_cast<int>(random() % 10); n > 0; --n)
-      rest += words[random() % std::size(words)];
-    const std::string nameLine = "<name" + rest;
-    const std::string descLine = "<desc" + rest;
-    checker.LocationFile = {"<?xml ?>\r<kestrane-map title='T'>\r<location num='1'>\r" + nameLine +
-                            "\r" + descLine + "\r</location>\r"};
+      text += words[random() % std::size(words)];
+    return text;
+  };
+  for (int i = 0; i < 50'000; ++i) {
+    const std::string nameLine = "<name" + rest();
+    // None to three description lines, joined at carriage returns.
+    std::vector<std::string> descLines(random() % 4);
+    for (std::string& line : descLines) line = (random() % 8 == 0 ? "<dess" : "<desc") + rest();
+    std::string file = "<?xml ?>\r<kestrane-map title='T'>\r<location num='1'>\r" + nameLine + "\r";
+    for (const std::string& line : descLines) file += line + "\r";
+    checker.LocationFile = {file + "</location>\r"};
     checker.filenum = 0;
     checker.ParseLocationFile();
 
     const StrippedLine name(nameLine);
-    const StrippedLine desc(descLine);
     if (name.Word() == "name") {
       const std::string expected = name.text.ends_with("/name")
                                        ? std::string(Trim(WordsByWords(name.text, "/name")))
@@ -357,14 +379,21 @@ TEST(FastPaths, NamesAndDescriptionsAreTheWordsUpToTheClosingWord) {
       ASSERT_FALSE(checker.RoomName.HasKey("1")) << "[" << nameLine << "]";
     }
     std::string expectedDesc;
-    if (desc.Word() == "desc") {
-      expectedDesc = "xxx";
+    bool firstDesc = true;
+    for (const std::string& line : descLines) {
+      const StrippedLine desc(line);
+      if (desc.Word() != "desc") continue;
+      if (!firstDesc) expectedDesc.push_back('\r');
+      firstDesc = false;
       if (desc.text.ends_with("/desc")) {
-        expectedDesc = WordsByWords(desc.text, "/desc");
-        expectedDesc.pop_back();
+        std::string taken = WordsByWords(desc.text, "/desc");
+        taken.pop_back();
+        expectedDesc += taken;
+      } else {
+        expectedDesc += "xxx";
       }
     }
-    ASSERT_EQ(checker.RoomDesc.Value("1"), expectedDesc) << "[" << descLine << "]";
+    ASSERT_EQ(checker.RoomDesc.Value("1"), expectedDesc) << "[" << file << "]";
     checker.ResetVars();
   }
 }
