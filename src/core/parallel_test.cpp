@@ -23,30 +23,44 @@
 namespace zelvor {
 namespace {
 
-// A call a checker made on its view while it tested a file. The texts that
-// do not outlive the call are copied into the text of the call's batch; the
-// views into the loaded files and their names stay valid, as the texts do
-// not change during a run.
-struct RecordedCall {
+// The calls a checker made on its view while it tested a file, in one batch:
+// the order of the calls, and each kind's arguments in a list of their own,
+// so that the many report lines and findings of a faulty world take little
+// room. The texts that do not outlive a call are copied into the batch's
+// text; the views into the loaded files and their names stay valid, as the
+// texts do not change during a run.
+struct Batch {
   enum class Kind : std::uint8_t { kReport, kTesting, kFinding, kReading };
   struct Piece {  // a text copied into the batch
     std::size_t begin = 0;
     std::size_t size = 0;
   };
-  Kind kind = Kind::kReport;
-  Rgb colour = 0;
-  Piece text;  // the report text, the title or the message
-  std::optional<Piece> location;
-  TestedFile file;
-  FindingRecord record;
-  std::unique_ptr<FileReading> reading;
-};
+  struct Report {
+    Piece text;
+    Rgb colour = 0;
+  };
+  struct Testing {
+    TestedFile file;
+    Piece title;
+  };
+  struct Found {
+    FindingRecord record;
+    Piece message;
+    std::optional<Piece> location;
+  };
 
-// Calls of one file, handed over together.
-struct Batch {
+  std::vector<Kind> calls;
   std::string text;
-  std::vector<RecordedCall> calls;
-  std::size_t Bytes() const { return text.size() + calls.size() * sizeof(RecordedCall); }
+  std::vector<Report> reports;
+  std::vector<Testing> testings;
+  std::vector<Found> findings;
+  std::vector<std::unique_ptr<FileReading>> readings;
+  std::size_t readingBytes = 0;
+
+  std::size_t Bytes() const {
+    return calls.size() + text.size() + reports.size() * sizeof(Report) +
+           testings.size() * sizeof(Testing) + findings.size() * sizeof(Found) + readingBytes;
+  }
 };
 
 // Recorded calls not yet passed on are held to about this many bytes in all;
@@ -59,7 +73,6 @@ constexpr std::size_t kHeldBytes = std::size_t{4} << 20;
 constexpr std::size_t kFrontBytes = std::size_t{1} << 20;
 // A worker hands its calls over in batches of about this many bytes.
 constexpr std::size_t kBatchBytes = std::size_t{64} << 10;
-constexpr std::size_t kBatchCalls = 128;  // room made for calls at first
 
 // What the workers and the passing thread share, under one lock.
 class Handover {
@@ -158,10 +171,8 @@ class Recorder final : public CheckerView {
 
   std::size_t ReportLength() const override { return 0; }
   void AppendReport(std::string_view text, Rgb colour) override {
-    RecordedCall& call = Add(RecordedCall::Kind::kReport);
-    call.colour = colour;
-    call.text = Copy(text);
-    Recorded();
+    batch_.reports.push_back({Copy(text), colour});
+    Recorded(Batch::Kind::kReport);
   }
   void ClearReport() override {}
   void ClearFileList() override {}
@@ -169,78 +180,73 @@ class Recorder final : public CheckerView {
   std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
   void TestingFile(const TestedFile& file) override {
     if (reader_) reader_->TestingFile(file);
-    RecordedCall& call = Add(RecordedCall::Kind::kTesting);
-    call.file = file;
-    call.text = Copy(file.title);
-    Recorded();
+    batch_.testings.push_back({file, Copy(file.title)});
+    Recorded(Batch::Kind::kTesting);
   }
   void Finding(const FindingRecord& record) override {
     if (reader_) reader_->Finding(record);
-    RecordedCall& call = Add(RecordedCall::Kind::kFinding);
-    call.record = record;
-    call.text = Copy(record.message);
-    if (record.location) call.location = Copy(*record.location);
-    Recorded();
+    Batch::Found& found = batch_.findings.emplace_back();
+    found.record = record;
+    found.message = Copy(record.message);
+    if (record.location) found.location = Copy(*record.location);
+    Recorded(Batch::Kind::kFinding);
   }
   void FileTested(const Checker& checker) override {
     if (!reader_) return;
-    RecordedCall& call = Add(RecordedCall::Kind::kReading);
-    call.reading = reader_->FileTested(checker);
-    extraBytes_ += call.reading->Bytes();
-    Recorded();
+    batch_.readings.push_back(reader_->FileTested(checker));
+    batch_.readingBytes += batch_.readings.back()->Bytes();
+    Recorded(Batch::Kind::kReading);
   }
 
  private:
-  RecordedCall& Add(RecordedCall::Kind kind) {
-    RecordedCall& call = batch_.calls.emplace_back();
-    call.kind = kind;
-    return call;
-  }
-  RecordedCall::Piece Copy(std::string_view text) {
-    const RecordedCall::Piece piece{batch_.text.size(), text.size()};
+  Batch::Piece Copy(std::string_view text) {
+    const Batch::Piece piece{batch_.text.size(), text.size()};
     batch_.text.append(text);
     return piece;
   }
-  void Recorded() {
-    if (batch_.Bytes() + extraBytes_ >= kBatchBytes) HandOver(false);
+  void Recorded(Batch::Kind kind) {
+    batch_.calls.push_back(kind);
+    if (batch_.Bytes() >= kBatchBytes) HandOver(false);
   }
   void HandOver(bool done) {
-    const std::size_t bytes = batch_.Bytes() + extraBytes_;
+    const std::size_t bytes = batch_.Bytes();
     handover_.Hand(file_, std::move(batch_), bytes, done);
     batch_ = Batch{};
-    batch_.calls.reserve(kBatchCalls);
-    extraBytes_ = 0;
   }
 
   Handover& handover_;
   std::unique_ptr<TestedFileReader> reader_;
   std::size_t file_ = 0;
   Batch batch_;
-  std::size_t extraBytes_ = 0;  // of the readings in batch_
 };
 
 // Passes the recorded calls of a batch on to view.
 void Replay(CheckerView& view, Batch& batch) {
   const std::string_view text = batch.text;
-  const auto textOf = [&text](RecordedCall::Piece piece) {
-    return text.substr(piece.begin, piece.size);
-  };
-  for (RecordedCall& call : batch.calls) {
-    switch (call.kind) {
-      case RecordedCall::Kind::kReport:
+  const auto textOf = [&text](Batch::Piece piece) { return text.substr(piece.begin, piece.size); };
+  std::size_t report = 0, testing = 0, finding = 0, reading = 0;
+  for (const Batch::Kind kind : batch.calls) {
+    switch (kind) {
+      case Batch::Kind::kReport: {
+        const Batch::Report& call = batch.reports[report++];
         view.AppendReport(textOf(call.text), call.colour);
         break;
-      case RecordedCall::Kind::kTesting:
-        call.file.title = textOf(call.text);
+      }
+      case Batch::Kind::kTesting: {
+        Batch::Testing& call = batch.testings[testing++];
+        call.file.title = textOf(call.title);
         view.TestingFile(call.file);
         break;
-      case RecordedCall::Kind::kFinding:
-        call.record.message = textOf(call.text);
+      }
+      case Batch::Kind::kFinding: {
+        Batch::Found& call = batch.findings[finding++];
+        call.record.message = textOf(call.message);
         if (call.location) call.record.location = textOf(*call.location);
         view.Finding(call.record);
         break;
-      case RecordedCall::Kind::kReading:
-        view.FileRead(std::move(call.reading));
+      }
+      case Batch::Kind::kReading:
+        view.FileRead(std::move(batch.readings[reading++]));
         break;
     }
   }
