@@ -224,7 +224,11 @@ class Recorder final : public CheckerView {
 void Replay(CheckerView& view, Batch& batch) {
   const std::string_view text = batch.text;
   const auto textOf = [&text](Batch::Piece piece) { return text.substr(piece.begin, piece.size); };
-  std::size_t report = 0, testing = 0, finding = 0, reading = 0;
+  // Each kind's arguments are taken in the order of its calls.
+  std::size_t report = 0;
+  std::size_t testing = 0;
+  std::size_t finding = 0;
+  std::size_t reading = 0;
   for (const Batch::Kind kind : batch.calls) {
     switch (kind) {
       case Batch::Kind::kReport: {
