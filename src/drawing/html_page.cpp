@@ -1,49 +1,24 @@
 #include "drawing/html_page.h"
 
+#include <algorithm>
 #include <unordered_map>
 
+#include "drawing/csp_hash.h"
 #include "drawing/html_text.h"
+#include "drawing/page_assets.h"
 #include "drawing/svg_map.h"
 
 namespace zelvor::drawing {
 namespace {
 
-// Colours as the report shows them: errors 0xFF0000, warnings 0x0000FF.
-constexpr std::string_view kStyle = R"(
-body{font:14px/1.4 sans-serif;margin:1em 2em;color:#222;background:#fff}
-section.folder{display:flex;flex-direction:column}
-section.folder>h2{order:-2}section.folder>.summary{order:-1}
-h1{font-size:1.5em}h2{font-size:1.25em;margin-top:2em}h3{font-size:1.1em;margin:1.5em 0 .3em}
-.verdict{color:#400040;font-weight:bold}.file{color:#555;font-weight:normal}
-.error,.nowhere{color:#FF0000}.warning{color:#0000FF}.rule{font-family:monospace}
-.drawing{overflow:auto;max-height:85vh;border:1px solid #ccc;background:#fafafa}
-svg.map text{font:12px sans-serif;text-anchor:middle;fill:#222}
-svg.map .panel{fill:#f0f0f0;stroke:#ddd}
-svg.map text.panel-label{text-anchor:start;font-weight:bold;fill:#666}
-svg.map text.key{text-anchor:start;font-size:10px;fill:#444}
-g[data-location] rect{fill:#fff;stroke:#333;stroke-width:1.5;rx:5px}
-g.launch rect{fill:#fff3b0}
-g.has-warning rect{stroke:#0000FF;stroke-width:3}
-g.has-error rect{stroke:#FF0000;stroke-width:3}
-g:target rect{fill:#dff}
-path[data-from]{fill:none;stroke:#555;stroke-width:2}
-path.routed{stroke-width:1.5}
-path.level{stroke-dasharray:5 3}
-path.one-way{stroke:#0000FF;marker-end:url(#arrow)}
-path.dangling{stroke:#FF0000;stroke-width:3;stroke-dasharray:none;marker-end:url(#dead-end)}
-.legend span{margin-right:1.5em}
-table.world{border-collapse:collapse}
-table.world td,table.world th{border:1px solid #ccc;padding:.2em .6em;text-align:left}
-)";
-
 constexpr std::string_view kMarkers =
-    "<svg width=\"0\" height=\"0\" style=\"position:absolute\" aria-hidden=\"true\"><defs>"
+    "<svg class=\"markers\" aria-hidden=\"true\"><defs>"
     "<marker id=\"arrow\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" markerWidth=\"7\" "
-    "markerHeight=\"7\" markerUnits=\"userSpaceOnUse\" orient=\"auto\" style=\"overflow:visible\">"
-    "<path d=\"M0 0L10 5L0 10z\" fill=\"#0000FF\" transform=\"scale(1.4) translate(-3 -1.4)\"/>"
+    "markerHeight=\"7\" markerUnits=\"userSpaceOnUse\" orient=\"auto\" overflow=\"visible\">"
+    "<path d=\"M0 0L10 5L0 10z\" transform=\"scale(1.4) translate(-3 -1.4)\"/>"
     "</marker>"
     "<marker id=\"dead-end\" viewBox=\"-6 -6 12 12\" markerWidth=\"12\" markerHeight=\"12\" "
-    "markerUnits=\"userSpaceOnUse\"><circle r=\"5\" fill=\"#FF0000\"/></marker>"
+    "markerUnits=\"userSpaceOnUse\"><circle r=\"5\"/></marker>"
     "</defs></svg>";
 
 // Room ids of a map's drawing start with its section's id and a hyphen.
@@ -58,17 +33,32 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+// Map text kept apart from the page's own: bidirectional characters in a
+// title, a number or a name reorder nothing round it. ASCII text holds none,
+// and most map text is ASCII: it goes without the element.
+void AppendIsolated(std::string& out, std::string_view text) {
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii) out.append("<bdi>");
+  AppendEscaped(out, text);
+  if (!ascii) out.append("</bdi>");
+}
+
+std::string_view TitleOf(std::string_view title) {
+  return title.empty() ? std::string_view("Untitled") : title;
+}
+
 void AppendFinding(std::string& out, const MapFinding& f, std::string_view anchor) {
   const bool error = f.severity == Severity::kError;
   out.append(error ? "<li class=\"error\">" : "<li class=\"warning\">");
   out.append(SeverityWord(f.severity)).append(" <span class=\"rule\">");
   out.append(Rule(f.rule).id).append("</span> line ").append(std::to_string(f.line));
   out.append(": ");
-  AppendEscaped(out, Trimmed(f.message));
+  AppendIsolated(out, Trimmed(f.message));
   if (f.location && f.room) {
     out.append(" (<a href=\"#").append(RoomAnchor(RoomPrefix(anchor), *f.room));
     out.append("\">room ");
-    AppendEscaped(out, *f.location);
+    AppendIsolated(out, *f.location);
     out.append("</a>)");
   }
   out.append("</li>\n");
@@ -76,10 +66,65 @@ void AppendFinding(std::string& out, const MapFinding& f, std::string_view ancho
 
 void AppendMapLink(std::string& out, const WorldEntry& map) {
   out.append("<a href=\"#").append(map.anchor).append("\">");
-  AppendEscaped(out, map.title.empty() ? std::string_view("Untitled") : map.title);
+  AppendIsolated(out, TitleOf(map.title));
   out.append("</a> <span class=\"file\">(");
-  AppendEscaped(out, map.fileName);
+  AppendIsolated(out, map.fileName);
   out.append(")</span>");
+}
+
+// Each room's exits as text, for screen readers and the browser's find:
+// "12 Dripping Hall: north to 13; up to 20; west to 40, leads nowhere".
+void AppendRoomList(std::string& out, const MapModel& map, std::string_view anchor) {
+  out.append("<details class=\"rooms\"><summary>Rooms and exits as text (");
+  out.append(std::to_string(map.rooms.size()));
+  out.append(map.rooms.size() == 1 ? " room)" : " rooms)");
+  out.append("</summary><ul>\n");
+  const std::string prefix = RoomPrefix(anchor);
+  for (std::size_t k = 0; k < map.rooms.size(); ++k) {
+    const MapRoom& room = map.rooms[k];
+    out.append("<li><a href=\"#").append(RoomAnchor(prefix, k)).append("\">");
+    AppendIsolated(out, room.number);
+    out.append("</a> <b>");
+    AppendIsolated(out, room.name);
+    out.append("</b>");
+    if (room.exits.empty()) out.append(": no exits");
+    for (std::size_t e = 0; e < room.exits.size(); ++e) {
+      const MapExit& exit = room.exits[e];
+      out.append(e == 0 ? ": " : "; ").append(DirectionWord(exit.direction)).append(" to ");
+      AppendIsolated(out, exit.target);
+      if (exit.kind == ExitKind::kDangling) out.append(", leads nowhere");
+      if (exit.kind == ExitKind::kOneWay) out.append(", no way back");
+      if (exit.targetRoom == k) out.append(", its own room");
+    }
+    out.append("</li>\n");
+  }
+  out.append("</ul></details>\n");
+}
+
+// The maps, worst first: most errors, then most warnings, then page order.
+void AppendOverview(std::string& out, const std::vector<WorldEntry>& world) {
+  std::vector<const WorldEntry*> order;
+  for (const WorldEntry& map : world) order.push_back(&map);
+  std::stable_sort(order.begin(), order.end(), [](const WorldEntry* a, const WorldEntry* b) {
+    return a->errors != b->errors ? a->errors > b->errors : a->warnings > b->warnings;
+  });
+  out.append(
+      "<table class=\"overview\"><caption>Maps, most errors first</caption>\n<tr><th>Map</th>"
+      "<th>File</th><th>Errors</th><th>Warnings</th><th>Rooms</th></tr>\n");
+  for (const WorldEntry* map : order) {
+    out.append("<tr><td><a href=\"#").append(map->anchor).append("\">");
+    AppendIsolated(out, TitleOf(map->title));
+    out.append("</a></td><td class=\"file\">");
+    AppendIsolated(out, map->fileName);
+    out.append(map->errors > 0 ? "</td><td class=\"count error\">" : "</td><td class=\"count\">");
+    out.append(std::to_string(map->errors));
+    out.append(map->warnings > 0 ? "</td><td class=\"count warning\">"
+                                 : "</td><td class=\"count\">");
+    out.append(std::to_string(map->warnings));
+    out.append("</td><td class=\"count\">").append(std::to_string(map->rooms));
+    out.append("</td></tr>\n");
+  }
+  out.append("</table>\n");
 }
 
 void AppendWorld(std::string& out, const std::vector<WorldEntry>& world) {
@@ -105,9 +150,9 @@ void AppendWorld(std::string& out, const std::vector<WorldEntry>& world) {
         "<th>Maps in orbit</th></tr>\n");
     for (const auto& [number, name] : space->locations) {
       out.append("<tr><td>");
-      AppendEscaped(out, number);
+      AppendIsolated(out, number);
       out.append("</td><td>");
-      AppendEscaped(out, name);
+      AppendIsolated(out, name);
       out.append("</td><td>");
       bool first = true;
       if (const auto found = orbiting.find(number); found != orbiting.end()) {
@@ -129,9 +174,9 @@ void AppendWorld(std::string& out, const std::vector<WorldEntry>& world) {
     out.append("<li class=\"nowhere\">");
     AppendMapLink(out, map);
     out.append(" orbits &#8216;");
-    AppendEscaped(out, map.orbitMap);
+    AppendIsolated(out, map.orbitMap);
     out.append("&#8217; location &#8216;");
-    AppendEscaped(out, map.orbitNumber);
+    AppendIsolated(out, map.orbitNumber);
     out.append("&#8217;</li>\n");
   }
   if (any) out.append("</ul>\n");
@@ -140,30 +185,45 @@ void AppendWorld(std::string& out, const std::vector<WorldEntry>& world) {
 }  // namespace
 
 std::string PageHead() {
+  // No fetch of any kind, no script or style but the page's own.
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      "<title>Zelvor map report</title>\n<style>";
-  out.append(kStyle).append("</style>\n</head>\n<body>\n").append(kMarkers);
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src ";
+  out.append(CspHashSource(PageScript())).append("; style-src ");
+  out.append(CspHashSource(PageStyle()));
   out.append(
-      "\n<h1>Zelvor map report</h1>\n<p class=\"legend\"><span>&#9650; launch location</span>"
+      "; base-uri 'none'; form-action 'none'\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<meta name=\"color-scheme\" content=\"light dark\">\n"
+      "<title>Zelvor map report</title>\n<style>");
+  out.append(PageStyle()).append("</style>\n</head>\n<body>\n").append(kMarkers);
+  out.append(
+      "\n<h1>Zelvor map report</h1>\n"
+      "<div id=\"finder\" role=\"search\" hidden><label for=\"find\">Find a room by number or "
+      "name, or a map:</label> <input type=\"search\" id=\"find\" autocomplete=\"off\">"
+      "<ol id=\"found\" aria-live=\"polite\"></ol></div>\n"
+      "<p class=\"legend\"><span>&#9650; launch location</span>"
       "<span class=\"error\">red outline: error</span>"
       "<span class=\"warning\">blue outline: warning</span>"
       "<span class=\"warning\">blue arrow: one-way exit</span>"
       "<span class=\"error\">red stub: exit to nowhere</span>"
-      "<span>dashed: up, down, in, out</span></p>\n");
+      "<span>dashed stub: up, down, in, out (a link to where it leads)</span></p>\n");
   return out;
 }
 
-std::string PageTail() { return "</body>\n</html>\n"; }
+std::string PageTail() {
+  std::string out = "<script>";
+  out.append(PageScript()).append("</script>\n</body>\n</html>\n");
+  return out;
+}
 
 void AppendMapSection(std::string& out, const MapModel& map, std::string_view anchor) {
   out.append("<section class=\"map-file\" id=\"").append(anchor).append("\" data-file=\"");
   AppendEscaped(out, map.fileName);
-  out.append("\">\n<h3>");
-  AppendEscaped(out, map.title.empty() ? std::string_view("Untitled") : map.title);
-  out.append(" <span class=\"file\">");
-  AppendEscaped(out, map.fileName);
+  out.append("\">\n<h3><span class=\"title\">");
+  AppendIsolated(out, TitleOf(map.title));
+  out.append("</span> <span class=\"file\">");
+  AppendIsolated(out, map.fileName);
   out.append("</span></h3>\n");
   if (map.findings.empty()) {
     out.append("<p>No findings.</p>\n");
@@ -175,9 +235,14 @@ void AppendMapSection(std::string& out, const MapModel& map, std::string_view an
   if (map.rooms.empty()) {
     out.append("<p>No named location to draw.</p>\n");
   } else {
-    out.append("<div class=\"drawing\">");
-    AppendMapSvg(out, map, RoomPrefix(anchor));
-    out.append("</div>\n");
+    // The drawing waits as text until the script draws it (page_assets.cpp).
+    std::string label = "Drawing of ";
+    AppendEscaped(label, TitleOf(map.title));
+    label.append(": ").append(std::to_string(map.rooms.size())).append(" rooms");
+    out.append("<div class=\"drawing\"><noscript>");
+    AppendMapSvg(out, map, RoomPrefix(anchor), label);
+    out.append("</noscript></div>\n");
+    AppendRoomList(out, map, anchor);
   }
   out.append("</section>\n");
 }
@@ -190,10 +255,12 @@ WorldEntry WorldEntryOf(const MapModel& map, std::string anchor) {
   entry.spaceMap = map.spaceMap;
   entry.orbitMap = map.orbitMap;
   entry.orbitNumber = map.orbitNumber;
+  entry.rooms = map.rooms.size();
   for (const MapFinding& f : map.findings) {
     if (f.rule == RuleId::kOrbitMapNotFound || f.rule == RuleId::kOrbitLocationNotFound) {
       entry.orbitLeadsNowhere = true;
     }
+    ++(f.severity == Severity::kError ? entry.errors : entry.warnings);
   }
   if (map.spaceMap) {
     for (const MapRoom& room : map.rooms) {
@@ -205,7 +272,7 @@ WorldEntry WorldEntryOf(const MapModel& map, std::string anchor) {
 
 std::string FolderHead(std::string_view workingDirectory) {
   std::string out = "<section class=\"folder\">\n<h2>Working directory: ";
-  AppendEscaped(out, workingDirectory);
+  AppendIsolated(out, workingDirectory);
   out.append("</h2>\n");
   return out;
 }
@@ -216,14 +283,7 @@ std::string FolderTail(std::string_view verdict, bool errors,
   out.append(errors ? " error\">" : "\">");
   AppendEscaped(out, verdict);
   out.append("</p>\n");
-  if (!world.empty()) {
-    out.append("<nav><p>Maps: ");
-    for (std::size_t i = 0; i < world.size(); ++i) {
-      if (i > 0) out.append(" &middot; ");
-      AppendMapLink(out, world[i]);
-    }
-    out.append("</p></nav>\n");
-  }
+  if (!world.empty()) AppendOverview(out, world);
   AppendWorld(out, world);
   out.append("</div>\n</section>\n");
   return out;

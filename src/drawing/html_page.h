@@ -1,9 +1,10 @@
 // The HTML page of zelvor-check --format=html: one self-contained page (no
-// network, inline CSS and SVG) with, per folder, its working directory and
+// network, inline CSS, SVG and script) with, per folder, its working directory and
 // verdict, a world view of the space map's orbits and every map with its
 // findings and drawing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ struct WorldEntry {
   std::string orbitMap;
   std::string orbitNumber;
   bool orbitLeadsNowhere = false;  // its orbit reference was reported as not found
+  std::size_t errors = 0;          // findings, for the overview
+  std::size_t warnings = 0;
+  std::size_t rooms = 0;
   std::vector<std::pair<std::string, std::string>> locations;  // space map: number, name
 };
 

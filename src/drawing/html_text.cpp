@@ -1,8 +1,10 @@
 #include "drawing/html_text.h"
 
 #include <array>
+#include <vector>
 
 #include "core/text_decode.h"
+#include "drawing/text_fit.h"
 
 namespace zelvor::drawing {
 namespace {
@@ -87,16 +89,10 @@ std::string Escaped(std::string_view text) {
 }
 
 std::string Shortened(std::string_view text, std::size_t maxCharacters) {
-  std::size_t count = 0;
-  std::size_t i = 0;
-  std::size_t keep = 0;  // bytes of the first maxCharacters - 1 characters
-  while (i < text.size()) {
-    if (count + 1 == maxCharacters) keep = i;
-    const std::size_t length = Utf8SequenceLength(text, i);
-    i += length == 0 ? 1 : length;
-    ++count;
-  }
-  if (count <= maxCharacters || maxCharacters == 0) return std::string(text);
+  const std::vector<std::size_t> clusters = Clusters(text);
+  if (clusters.size() <= maxCharacters || maxCharacters == 0) return std::string(text);
+  std::size_t keep = 0;  // bytes of the first maxCharacters - 1 clusters
+  for (std::size_t k = 0; k + 1 < maxCharacters; ++k) keep += clusters[k];
   return std::string(text.substr(0, keep)) + "\xE2\x80\xA6";
 }
 

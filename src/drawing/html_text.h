@@ -14,8 +14,9 @@ namespace zelvor::drawing {
 void AppendEscaped(std::string& out, std::string_view text);
 std::string Escaped(std::string_view text);
 
-// text cut to at most maxCharacters characters, an ellipsis ending it when
-// cut; bytes that are not UTF-8 count as one character each.
+// text cut to at most maxCharacters characters (grapheme clusters: an
+// accent stays with its letter), an ellipsis ending it when cut; bytes that
+// are not UTF-8 count as one character each.
 std::string Shortened(std::string_view text, std::size_t maxCharacters);
 
 }  // namespace zelvor::drawing

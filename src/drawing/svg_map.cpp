@@ -7,21 +7,90 @@
 
 #include "drawing/html_text.h"
 #include "drawing/layout.h"
+#include "drawing/text_fit.h"
 
 namespace zelvor::drawing {
 namespace {
 
-// Short enough for a box of the layout's width at the page's font size.
-constexpr std::size_t kNameCharacters = 17;
-constexpr std::size_t kNumberCharacters = 12;
+// The box text: the number on the first line, the name on up to two more.
+constexpr int kFontPixels = 11;
+constexpr int kTextWidth = kBoxWidth - 8;
+constexpr std::size_t kNameLines = 2;
+constexpr int kStubLength = 16;
+constexpr int kLevelStubLength = 14;
 
-constexpr std::string_view kDirectionKeys[kDirectionCount] = {"n", "ne", "e",  "se",   "s",  "sw",
-                                                              "w", "nw", "up", "down", "in", "out"};
+constexpr std::array<std::string_view, kDirectionCount> kDirectionKeys = {
+    "n", "ne", "e", "se", "s", "sw", "w", "nw", "up", "down", "in", "out"};
+constexpr std::array<std::string_view, kDirectionCount> kDirectionWords = {
+    "north", "north-east", "east", "south-east", "south", "south-west",
+    "west",  "north-west", "up",   "down",       "in",    "out"};
+
+// Where a stub, a loop or an up/down/in/out exit leaves its box, relative to
+// the centre, and which way it points. None of these points is one where a
+// line between two rooms meets a box (the middles of the sides, the corners
+// and the lanes of routed lines round the middles), so a stub never sits on
+// a real exit.
+struct Port {
+  Point at;
+  Point way;
+};
+
+Port PortOf(Direction d) {
+  constexpr int kHalfWidth = kBoxWidth / 2;
+  constexpr int kHalfHeight = kBoxHeight / 2;
+  switch (d) {
+    case kNorth:
+      return {{-20, -kHalfHeight}, {0, -1}};
+    case kNortheast:
+      return {{48, -kHalfHeight}, {1, -1}};
+    case kEast:
+      return {{kHalfWidth, -17}, {1, 0}};
+    case kSoutheast:
+      return {{48, kHalfHeight}, {1, 1}};
+    case kSouth:
+      return {{20, kHalfHeight}, {0, 1}};
+    case kSouthwest:
+      return {{-48, kHalfHeight}, {-1, 1}};
+    case kWest:
+      return {{-kHalfWidth, 17}, {-1, 0}};
+    case kNorthwest:
+      return {{-48, -kHalfHeight}, {-1, -1}};
+    case kUp:
+      return {{30, -kHalfHeight}, {0, -1}};
+    case kDown:
+      return {{-30, kHalfHeight}, {0, 1}};
+    case kIn:
+      return {{-34, -kHalfHeight}, {0, -1}};
+    default:  // out
+      return {{34, kHalfHeight}, {0, 1}};
+  }
+}
+
+Direction Reverse(Direction d) {
+  switch (d) {
+    case kUp:
+      return kDown;
+    case kDown:
+      return kUp;
+    case kIn:
+      return kOut;
+    case kOut:
+      return kIn;
+    default:
+      return static_cast<Direction>((d + 4) % 8);
+  }
+}
 
 void AppendInt(std::string& out, int value) {
   std::array<char, 16> digits{};
   const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
   out.append(digits.data(), end);
+}
+
+void AppendPoint(std::string& out, Point p) {
+  AppendInt(out, p.x);
+  out.push_back(' ');
+  AppendInt(out, p.y);
 }
 
 // The worst finding about each room: 2 an error, 1 a warning, 0 none.
@@ -33,6 +102,21 @@ std::vector<int> RoomMarks(const MapModel& map) {
     mark = std::max(mark, f.severity == Severity::kError ? 2 : 1);
   }
   return marks;
+}
+
+// One line of box text at y, squeezed to the box's width if it is wider.
+void AppendBoxLine(std::string& out, std::string_view text, int width, int y) {
+  out.append("<text y=\"");
+  AppendInt(out, y);
+  out.push_back('"');
+  if (width > kTextWidth) {
+    out.append(" textLength=\"");
+    AppendInt(out, kTextWidth);
+    out.append("\" lengthAdjust=\"spacingAndGlyphs\"");
+  }
+  out.push_back('>');
+  AppendEscaped(out, text);
+  out.append("</text>");
 }
 
 void AppendRoom(std::string& out, const MapRoom& room, Point centre, bool launch, int mark,
@@ -48,55 +132,34 @@ void AppendRoom(std::string& out, const MapRoom& room, Point centre, bool launch
   out.append(" id=\"").append(RoomAnchor(idPrefix, k)).append("\" data-location=\"");
   AppendEscaped(out, room.number);
   out.append("\" transform=\"translate(");
-  AppendInt(out, centre.x);
-  out.push_back(' ');
-  AppendInt(out, centre.y);
+  AppendPoint(out, centre);
   out.append(")\"><title>");
-  // The name in the box, whole in the tooltip when the box shows it cut.
-  const std::string shownName = Shortened(room.name, kNameCharacters);
-  if (shownName.size() != room.name.size()) {
-    AppendEscaped(out, room.name);
-    if (!room.description.empty()) out.push_back('\n');
+  AppendEscaped(out, room.name);
+  if (!room.description.empty()) {
+    out.push_back('\n');
+    AppendEscaped(out, room.description);
   }
-  AppendEscaped(out, room.description);
-  out.append("</title><rect x=\"-58\" y=\"-22\" width=\"116\" height=\"44\"/><text y=\"-5\">");
-  if (launch) out.append("\xE2\x96\xB2 ");  // the launch mark
-  AppendEscaped(out, Shortened(room.number, kNumberCharacters));
-  out.append("</text><text y=\"13\">");
-  AppendEscaped(out, shownName);
-  out.append("</text></g>");
+  out.append("</title><rect x=\"-58\" y=\"-22\" width=\"116\" height=\"44\"/>");
+  // The number whole, squeezed if need be: two long numbers never look alike.
+  std::string number = launch ? "\xE2\x96\xB2 " : "";  // the launch mark
+  number.append(room.number);
+  const FittedText name = FitText(room.name, kFontPixels, kTextWidth, kNameLines);
+  const std::size_t lines = name.lines.size();
+  const int numberY = lines == 0 ? 4 : lines == 1 ? -4 : -8;
+  AppendBoxLine(out, number, TextWidth(number, kFontPixels), numberY);
+  for (std::size_t i = 0; i < lines; ++i) {
+    AppendBoxLine(out, name.lines[i].text, name.lines[i].width,
+                  numberY + 13 + 12 * static_cast<int>(i));
+  }
+  out.append("</g>");
 }
 
-void AppendExit(std::string& out, const MapRoom& room, const MapExit& exit,
-                const std::vector<Point>& route, bool straight) {
-  std::string classes;
-  switch (exit.kind) {
-    case ExitKind::kDangling:
-      classes.append(" dangling");
-      break;
-    case ExitKind::kOneWay:
-      classes.append(" one-way");
-      break;
-    case ExitKind::kTwoWay:
-      break;
-  }
-  if (exit.direction >= kUp) classes.append(" level");
-  if (!straight && exit.kind != ExitKind::kDangling) classes.append(" routed");
-  out.append("<path");
-  // Most exits are plain two-way lines: no class at all keeps the page small.
-  if (!classes.empty()) out.append(" class=\"").append(classes.substr(1)).append("\"");
-  out.append(" data-from=\"");
-  AppendEscaped(out, room.number);
-  out.append("\" data-dir=\"").append(kDirectionKeys[exit.direction]).append("\" data-to=\"");
-  AppendEscaped(out, exit.target);
-  out.append("\" d=\"");
+void AppendPath(std::string& out, const std::vector<Point>& route) {
   // Relative steps after the first point: shorter, most being level or plumb.
   for (std::size_t i = 0; i < route.size(); ++i) {
     if (i == 0) {
       out.push_back('M');
-      AppendInt(out, route[0].x);
-      out.push_back(' ');
-      AppendInt(out, route[0].y);
+      AppendPoint(out, route[0]);
       continue;
     }
     const int dx = route[i].x - route[i - 1].x;
@@ -109,52 +172,171 @@ void AppendExit(std::string& out, const MapRoom& room, const MapExit& exit,
       AppendInt(out, dy);
     } else {
       out.push_back('l');
-      AppendInt(out, dx);
-      out.push_back(' ');
-      AppendInt(out, dy);
+      AppendPoint(out, {dx, dy});
     }
-  }
-  out.append("\"/>");
-  // Up, down, in and out are marked with their key where they leave.
-  if (exit.direction >= kUp && !route.empty()) {
-    out.append("<text class=\"key\" x=\"");
-    AppendInt(out, route.front().x + 3);
-    out.append("\" y=\"");
-    AppendInt(out, route.front().y + (exit.direction == kDown || exit.direction == kOut ? 12 : -4));
-    out.append("\">").append(kDirectionKeys[exit.direction]).append("</text>");
   }
 }
 
-}  // namespace
-
-std::string RoomAnchor(std::string_view idPrefix, std::size_t room) {
-  std::string id(idPrefix);
-  id.append("r").append(std::to_string(room));
-  return id;
+void AppendExitStart(std::string& out, const MapRoom& room, const MapExit& exit,
+                     std::string classes) {
+  switch (exit.kind) {
+    case ExitKind::kDangling:
+      classes.append(" dangling");
+      break;
+    case ExitKind::kOneWay:
+      classes.append(" one-way");
+      break;
+    case ExitKind::kTwoWay:
+      break;
+  }
+  out.append("<path");
+  // Most exits are plain two-way lines: no class at all keeps the page small.
+  if (!classes.empty()) out.append(" class=\"").append(classes.substr(1)).append("\"");
+  out.append(" data-from=\"");
+  AppendEscaped(out, room.number);
+  out.append("\" data-dir=\"").append(kDirectionKeys[exit.direction]).append("\" data-to=\"");
+  AppendEscaped(out, exit.target);
+  out.append("\" d=\"");
 }
 
-void AppendMapSvg(std::string& out, const MapModel& map, std::string_view idPrefix) {
-  std::vector<LayoutExit> exits;
-  std::vector<std::pair<std::size_t, std::size_t>> exitOf;  // room, exit in room
-  for (std::size_t k = 0; k < map.rooms.size(); ++k) {
-    for (std::size_t e = 0; e < map.rooms[k].exits.size(); ++e) {
-      const MapExit& exit = map.rooms[k].exits[e];
-      exits.push_back({k, exit.direction, exit.targetRoom});
-      exitOf.emplace_back(k, e);
-    }
-  }
-  const std::optional<std::size_t> launch = map.launchRoom;
-  const MapLayout layout = LayOutMap(map.rooms.size(), exits, launch);
+Point Plus(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+Point Times(Point a, int k) { return {a.x * k, a.y * k}; }
 
-  out.append("<svg class=\"map\" xmlns=\"http://www.w3.org/2000/svg\" width=\"");
-  AppendInt(out, layout.width);
-  out.append("\" height=\"");
-  AppendInt(out, layout.height);
-  out.append("\" viewBox=\"0 0 ");
-  AppendInt(out, layout.width);
+// A short stub out of the box at the direction's port.
+std::vector<Point> StubRoute(Point centre, Direction d, int length) {
+  const Port port = PortOf(d);
+  const int along = port.way.x != 0 && port.way.y != 0 ? length * 3 / 4 : length;
+  const Point start = Plus(centre, port.at);
+  return {start, Plus(start, Times(port.way, along))};
+}
+
+// A loop out of the box and back into it at the direction's port.
+void AppendLoop(std::string& out, Point centre, Direction d) {
+  const Port port = PortOf(d);
+  const Point start = Plus(centre, port.at);
+  // Across the way out: the loop's two feet stand apart along the side.
+  const Point across = port.way.y != 0 ? Point{6, 0} : Point{0, 6};
+  const Point out1 = Plus(Plus(start, Times(across, -1)), Times(port.way, 18));
+  const Point out2 = Plus(Plus(start, across), Times(port.way, 18));
+  out.push_back('M');
+  AppendPoint(out, Plus(start, Times(across, -1)));
+  out.push_back('C');
+  AppendPoint(out, out1);
   out.push_back(' ');
-  AppendInt(out, layout.height);
+  AppendPoint(out, out2);
+  out.push_back(' ');
+  AppendPoint(out, Plus(start, across));
+}
+
+// The label of an up/down/in/out stub: "up to 12, Level 2", a link to the
+// room it leads to, beside the stub's outer end.
+void AppendStubLabel(std::string& out, Point tip, Direction d, std::string_view text,
+                     std::string_view href) {
+  const bool leftward = PortOf(d).at.x < 0;
+  out.append("<a href=\"#").append(href).append("\"><text class=\"stub-label");
+  if (leftward) out.append(" to-left");
+  out.append("\" x=\"");
+  AppendInt(out, tip.x + (leftward ? -3 : 3));
+  out.append("\" y=\"");
+  AppendInt(out, tip.y + (tip.y < 0 ? -2 : 10));
   out.append("\">");
+  out.append(text);
+  out.append("</text></a>");
+}
+
+// Which panel (level) holds each room.
+std::vector<std::size_t> PanelOfRooms(const MapLayout& layout) {
+  std::vector<std::size_t> panelOf(layout.centres.size(), 0);
+  for (std::size_t k = 0; k < layout.centres.size(); ++k) {
+    const Point c = layout.centres[k];
+    for (std::size_t p = 0; p < layout.panels.size(); ++p) {
+      const Box& b = layout.panels[p].box;
+      if (c.x >= b.left && c.x <= b.right && c.y >= b.top && c.y <= b.bottom) {
+        panelOf[k] = p;
+        break;
+      }
+    }
+  }
+  return panelOf;
+}
+
+struct Drawing {
+  const MapModel& map;
+  const MapLayout& layout;
+  std::vector<std::size_t> panelOf;
+  std::string_view idPrefix;
+
+  std::string LevelName(std::size_t room) const {
+    return panelOf[room] < layout.panels.size() ? layout.panels[panelOf[room]].label : "";
+  }
+
+  // "up to 12, Level 2" for the way out; "from 6 (up), Level 1" for the
+  // way in.
+  std::string StubText(std::string_view lead, std::string_view number, std::size_t room,
+                       std::string_view tail) const {
+    std::string text(lead);
+    text.append("<tspan class=\"iso\">");
+    AppendEscaped(text, Shortened(number, 24));
+    text.append("</tspan>").append(tail).append(", ");
+    AppendEscaped(text, LevelName(room));
+    return text;
+  }
+
+  void LevelExit(std::string& out, std::size_t k, const MapExit& exit) const {
+    const MapRoom& room = map.rooms[k];
+    const std::size_t target = *exit.targetRoom;
+    const std::vector<Point> stub = StubRoute(layout.centres[k], exit.direction, kLevelStubLength);
+    AppendExitStart(out, room, exit, " level stub");
+    AppendPath(out, stub);
+    out.append("\"/>");
+    std::string lead(kDirectionWords[exit.direction]);
+    lead.append(" to ");
+    AppendStubLabel(out, stub.back(), exit.direction, StubText(lead, exit.target, target, ""),
+                    RoomAnchor(idPrefix, target));
+    // The way in at the other end, unless the target's own exit back
+    // stands there.
+    const Direction back = Reverse(exit.direction);
+    const bool ownStub = std::any_of(map.rooms[target].exits.begin(), map.rooms[target].exits.end(),
+                                     [&](const MapExit& e) { return e.direction == back; });
+    if (ownStub) return;
+    std::vector<Point> in = StubRoute(layout.centres[target], back, kLevelStubLength);
+    std::reverse(in.begin(), in.end());
+    out.append("<path class=\"level stub incoming\" d=\"");
+    AppendPath(out, in);
+    out.append("\"/>");
+    std::string tail = " (";
+    tail.append(kDirectionWords[exit.direction]).append(")");
+    AppendStubLabel(out, in.front(), back, StubText("from ", room.number, k, tail),
+                    RoomAnchor(idPrefix, k));
+  }
+
+  void Exit(std::string& out, std::size_t k, std::size_t e, std::size_t layoutIndex) const {
+    const MapRoom& room = map.rooms[k];
+    const MapExit& exit = room.exits[e];
+    const Point centre = layout.centres[k];
+    if (exit.targetRoom == k) {
+      AppendExitStart(out, room, exit, " self-loop");
+      AppendLoop(out, centre, exit.direction);
+      out.append("\"/>");
+      return;
+    }
+    if (exit.targetRoom && exit.direction >= kUp) {
+      LevelExit(out, k, exit);
+      return;
+    }
+    if (!exit.targetRoom) {
+      AppendExitStart(out, room, exit, exit.direction >= kUp ? " level" : "");
+      AppendPath(out, StubRoute(centre, exit.direction, kStubLength));
+      out.append("\"/>");
+      return;
+    }
+    AppendExitStart(out, room, exit, layout.straight[layoutIndex] ? "" : " routed");
+    AppendPath(out, layout.routes[layoutIndex]);
+    out.append("\"/>");
+  }
+};
+
+void AppendPanels(std::string& out, const MapLayout& layout) {
   for (const Panel& panel : layout.panels) {
     out.append("<rect class=\"panel\" x=\"");
     AppendInt(out, panel.box.left + 4);
@@ -172,15 +354,63 @@ void AppendMapSvg(std::string& out, const MapModel& map, std::string_view idPref
     AppendEscaped(out, panel.label);
     out.append("</text>");
   }
-  for (std::size_t i = 0; i < exits.size(); ++i) {
-    const MapRoom& room = map.rooms[exitOf[i].first];
-    AppendExit(out, room, room.exits[exitOf[i].second], layout.routes[i], layout.straight[i]);
+}
+
+}  // namespace
+
+std::string RoomAnchor(std::string_view idPrefix, std::size_t room) {
+  std::string id(idPrefix);
+  id.append("r").append(std::to_string(room));
+  return id;
+}
+
+std::string_view DirectionWord(Direction direction) { return kDirectionWords[direction]; }
+
+void AppendMapSvg(std::string& out, const MapModel& map, std::string_view idPrefix,
+                  std::string_view label) {
+  std::vector<LayoutExit> exits;
+  for (std::size_t k = 0; k < map.rooms.size(); ++k) {
+    for (const MapExit& exit : map.rooms[k].exits) {
+      exits.push_back({k, exit.direction, exit.targetRoom});
+    }
+  }
+  const std::optional<std::size_t> launch = map.launchRoom;
+  const MapLayout layout = LayOutMap(map.rooms.size(), exits, launch);
+  const std::string group = std::string(idPrefix) + "g";
+
+  out.append("<svg class=\"map\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"");
+  out.append(label);
+  out.append("\" width=\"");
+  AppendInt(out, layout.width);
+  out.append("\" height=\"");
+  AppendInt(out, layout.height);
+  out.append("\" viewBox=\"0 0 ");
+  AppendPoint(out, {layout.width, layout.height});
+  out.append("\"><g id=\"").append(group).append("\">");
+  AppendPanels(out, layout);
+  const Drawing drawing{map, layout, PanelOfRooms(layout), idPrefix};
+  std::size_t layoutIndex = 0;
+  for (std::size_t k = 0; k < map.rooms.size(); ++k) {
+    for (std::size_t e = 0; e < map.rooms[k].exits.size(); ++e) {
+      drawing.Exit(out, k, e, layoutIndex++);
+    }
   }
   const std::vector<int> marks = RoomMarks(map);
   for (std::size_t k = 0; k < map.rooms.size(); ++k) {
     AppendRoom(out, map.rooms[k], layout.centres[k], launch == k, marks[k], idPrefix, k);
   }
-  out.append("</svg>");
+  out.append("</g></svg>");
+  // Each level on its own for print: a view of the drawing cut to its panel.
+  for (const Panel& panel : layout.panels) {
+    out.append("<svg class=\"level-view\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" ");
+    out.append("aria-label=\"");
+    AppendEscaped(out, panel.label);
+    out.append("\" viewBox=\"");
+    AppendPoint(out, {panel.box.left, panel.box.top});
+    out.push_back(' ');
+    AppendPoint(out, {panel.box.right - panel.box.left, panel.box.bottom - panel.box.top});
+    out.append("\"><use href=\"#").append(group).append("\"/></svg>");
+  }
 }
 
 }  // namespace zelvor::drawing
