@@ -78,7 +78,8 @@ void AppendRoomList(std::string& out, const MapModel& map, std::string_view anch
   out.append("<details class=\"rooms\"><summary>Rooms and exits as text (");
   out.append(std::to_string(map.rooms.size()));
   out.append(map.rooms.size() == 1 ? " room)" : " rooms)");
-  out.append("</summary><ul>\n");
+  // Waits as text like the drawing, and is drawn with it.
+  out.append("</summary><noscript><ul>\n");
   const std::string prefix = RoomPrefix(anchor);
   for (std::size_t k = 0; k < map.rooms.size(); ++k) {
     const MapRoom& room = map.rooms[k];
@@ -98,7 +99,7 @@ void AppendRoomList(std::string& out, const MapModel& map, std::string_view anch
     }
     out.append("</li>\n");
   }
-  out.append("</ul></details>\n");
+  out.append("</ul></noscript></details>\n");
 }
 
 // The maps, worst first: most errors, then most warnings, then page order.

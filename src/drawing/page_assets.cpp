@@ -13,7 +13,7 @@ constexpr std::string_view kStyle = R"css(
 --warning:#0000e0;--purple:#400040;--link:#0645ad;--box:#fff;--box-line:#333;--panel:#f0f0f0;
 --panel-line:#d4d4d4;--line:#555;--error-line:#f00;--warning-line:#00f;--launch:#fff3b0;
 --found:#bdf4f4;--rule:#ccc}
-@media (prefers-color-scheme:dark){:root{--fg:#e8e8e8;--bg:#121212;--muted:#b4b4b4;
+@media screen and (prefers-color-scheme:dark){:root{--fg:#e8e8e8;--bg:#121212;--muted:#b4b4b4;
 --error:#ff7b7b;--warning:#9db8ff;--purple:#e6b3e6;--link:#8ab4f8;--box:#232323;
 --box-line:#c8c8c8;--panel:#1b1b1b;--panel-line:#3a3a3a;--line:#a8a8a8;--error-line:#ff5050;
 --warning-line:#7a9cff;--launch:#4a4000;--found:#0b4f4f;--rule:#444}}
@@ -31,18 +31,18 @@ svg.markers{position:absolute;width:0;height:0}
 touch-action:pinch-zoom}
 .drawing.panning{cursor:grabbing;user-select:none}
 svg.level-view{display:none}
-svg.map text{font:11px "DejaVu Sans",Verdana,Arial,sans-serif;text-anchor:middle;fill:var(--fg)}
-svg.map .panel{fill:var(--panel);stroke:var(--panel-line)}
-svg.map text.panel-label{text-anchor:start;font-weight:bold;fill:var(--muted);font-size:12px}
-svg.map text.stub-label{text-anchor:start;font-size:10px;fill:var(--link)}
-svg.map text.stub-label.to-left{text-anchor:end}
-svg.map tspan.iso{unicode-bidi:isolate}
+.drawn text{font:11px "DejaVu Sans",Verdana,Arial,sans-serif;text-anchor:middle;fill:var(--fg)}
+.drawn .panel{fill:var(--panel);stroke:var(--panel-line)}
+.drawn text.panel-label{text-anchor:start;font-weight:bold;fill:var(--muted);font-size:12px}
+.drawn text.stub-label{text-anchor:start;font-size:10px;fill:var(--link)}
+.drawn text.stub-label.to-left{text-anchor:end}
+.drawn tspan.iso{unicode-bidi:isolate}
 g[data-location] rect{fill:var(--box);stroke:var(--box-line);stroke-width:1.5;rx:5px}
 g.launch rect{fill:var(--launch)}
 g.has-warning rect{stroke:var(--warning-line);stroke-width:3}
 g.has-error rect{stroke:var(--error-line);stroke-width:3}
 g:target rect,g.found rect{fill:var(--found)}
-svg.map path{fill:none;stroke:var(--line);stroke-width:2}
+.drawn path{fill:none;stroke:var(--line);stroke-width:2}
 path.routed{stroke-width:1.5}
 path.level{stroke-dasharray:5 3}
 path.incoming{marker-end:url(#arrow)}
@@ -54,6 +54,7 @@ table.world,table.overview{border-collapse:collapse}
 table.world td,table.world th,table.overview td,table.overview th{border:1px solid var(--rule);
 padding:.2em .6em;text-align:left}
 table.overview td.count{text-align:right}
+caption{text-align:left;font-weight:bold;padding:.3em 0}
 .toolbar{margin:.3em 0}.toolbar button{margin-right:.3em;min-width:2.5em}
 #finder input{width:22em;max-width:90%}
 #found li{margin:.1em 0}
@@ -140,15 +141,27 @@ constexpr std::string_view kScript = R"js(
     d.addEventListener('pointerup', stop);
     d.addEventListener('pointercancel', stop);
   };
+  const unwrap = (wait) => {
+    const markup = wait.textContent;
+    const parent = wait.parentElement;
+    wait.remove();
+    parent.insertAdjacentHTML('beforeend', markup);
+  };
+  // A map's drawing and its list of rooms, drawn together.
   const draw = (d) => {
     if (!pending.delete(d)) return;
-    const wait = d.querySelector('noscript');
-    const markup = wait.textContent;
-    wait.remove();
-    d.insertAdjacentHTML('afterbegin', markup);
+    unwrap(d.querySelector('noscript'));
     d.style.height = '';
     zoom(d);
+    const list = d.parentElement.querySelector('details.rooms > noscript');
+    if (list) unwrap(list);
   };
+  for (const details of document.querySelectorAll('details.rooms')) {
+    details.addEventListener('toggle', () => {
+      const d = details.parentElement.querySelector('div.drawing');
+      if (d) draw(d);
+    });
+  }
   const near = new IntersectionObserver((entries) => {
     for (const e of entries) {
       if (!e.isIntersecting) continue;
@@ -192,18 +205,28 @@ constexpr std::string_view kScript = R"js(
   if (!finder || !input || !found) return;
   finder.hidden = false;
   let index = null;
+  const entities = {'&amp;': '&', '&lt;': '<', '&gt;': '>', '&quot;': '"', '&#39;': "'"};
+  const plain = (markup) => markup.replace(/<\/?bdi>/g, '')
+      .replace(/&(amp|lt|gt|quot|#39);/g, (e) => entities[e]);
   const build = () => {
     index = [];
     for (const s of document.querySelectorAll('section.map-file')) {
       const title = s.querySelector('h3 .title');
       const map = title ? title.textContent : s.dataset.file;
       index.push({number: '', name: map.toLowerCase(), text: map, href: '#' + s.id, map: ''});
+      const add = (href, number, name) => index.push({
+        number: number.toLowerCase(), name: name.toLowerCase(), text: number + ' ' + name,
+        href, map});
+      const wait = s.querySelector('details.rooms > noscript');
+      if (wait) {
+        // Not drawn yet: read from the list's text.
+        const item = /<li><a href="([^"]*)">(.*?)<\/a> <b>(.*?)<\/b>/g;
+        for (const m of wait.textContent.matchAll(item)) add(m[1], plain(m[2]), plain(m[3]));
+        continue;
+      }
       for (const li of s.querySelectorAll('details.rooms li')) {
         const a = li.querySelector('a'), b = li.querySelector('b');
-        if (!a) continue;
-        const name = b ? b.textContent : '';
-        index.push({number: a.textContent.toLowerCase(), name: name.toLowerCase(),
-                    text: a.textContent + ' ' + name, href: a.getAttribute('href'), map});
+        if (a) add(a.getAttribute('href'), a.textContent, b ? b.textContent : '');
       }
     }
   };

@@ -18,6 +18,9 @@ constexpr int kTextWidth = kBoxWidth - 8;
 constexpr std::size_t kNameLines = 2;
 constexpr int kStubLength = 16;
 constexpr int kLevelStubLength = 14;
+// Round a level's panel in its print view: the labels of stubs reach past
+// the panel, the rooms of the next panel stand farther.
+constexpr int kPrintMargin = 48;
 
 constexpr std::array<std::string_view, kDirectionCount> kDirectionKeys = {
     "n", "ne", "e", "se", "s", "sw", "w", "nw", "up", "down", "in", "out"};
@@ -386,7 +389,7 @@ void AppendMapSvg(std::string& out, const MapModel& map, std::string_view idPref
   AppendInt(out, layout.height);
   out.append("\" viewBox=\"0 0 ");
   AppendPoint(out, {layout.width, layout.height});
-  out.append("\"><g id=\"").append(group).append("\">");
+  out.append("\"><g class=\"drawn\" id=\"").append(group).append("\">");
   AppendPanels(out, layout);
   const Drawing drawing{map, layout, PanelOfRooms(layout), idPrefix};
   std::size_t layoutIndex = 0;
@@ -406,9 +409,10 @@ void AppendMapSvg(std::string& out, const MapModel& map, std::string_view idPref
     out.append("aria-label=\"");
     AppendEscaped(out, panel.label);
     out.append("\" viewBox=\"");
-    AppendPoint(out, {panel.box.left, panel.box.top});
+    AppendPoint(out, {panel.box.left - kPrintMargin, panel.box.top - kPrintMargin});
     out.push_back(' ');
-    AppendPoint(out, {panel.box.right - panel.box.left, panel.box.bottom - panel.box.top});
+    AppendPoint(out, {panel.box.right - panel.box.left + 2 * kPrintMargin,
+                      panel.box.bottom - panel.box.top + 2 * kPrintMargin});
     out.append("\"><use href=\"#").append(group).append("\"/></svg>");
   }
 }

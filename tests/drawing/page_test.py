@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
 """zelvor-check --format=html: the page is well-formed HTML (parsed strictly
-by html5lib, not by our code), escapes what maps hold, carries the data
-attributes tools read, and is written for maps without named locations and
-for very large ones.
+by html5lib, not by our code, with script off: as a browser without script
+sees it), escapes what maps hold and keeps it apart from its own text,
+allows no script or style but its own and fetches nothing, carries the data
+attributes tools read, lists the maps worst first and each room's exits as
+text, and is written for maps without named locations and for very large
+ones.
 
     page_test.py ZELVOR_CHECK
 """
+import base64
+import hashlib
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -115,8 +121,12 @@ class PageTest(unittest.TestCase):
             b"space.loc": SPACE,
             bad_name: loc_file(title.replace("'", "&#39;"), [("1", name, desc, "n='1'")]),
         })
-        self.assertEqual([e for e in doc.iter("script")], [])
-        self.assertEqual([e for e in doc.iter("i")] + [e for e in doc.iter("b")], [])
+        # The page's own script alone.
+        scripts = list(doc.iter("script"))
+        self.assertEqual(len(scripts), 1)
+        self.assertNotIn("alert", scripts[0].text)
+        self.assertEqual([e for e in doc.iter("i")] +
+                         [e for e in doc.iter("b") if text(e) == "bold"], [])
         files = sections(doc)
         self.assertIn("caf\ufffd.loc", files)
         section = files["caf\ufffd.loc"]
@@ -127,6 +137,92 @@ class PageTest(unittest.TestCase):
         self.assertIn("Bad\ufffdName  i", [text(t) for t in room.iter(SVG + "text")])
         self.assertIn(" b bold /b  &amp; \ufffd[31m", tooltip)
         self.assertIn("<script>alert(1)</script>", text(section.find("h3")))
+
+    def test_policy_allows_only_the_pages_own_script_and_style_and_no_fetch(self):
+        _, doc = self.page({b"space.loc": SPACE,
+                            b"moor.loc": loc_file("Moor", [("1", "Pad", "Flat.", "n='2'")])})
+        metas = [m for m in doc.iter("meta") if m.get("http-equiv") == "Content-Security-Policy"]
+        self.assertEqual(len(metas), 1)
+        policy = dict((part.split()[0], part.split()[1:])
+                      for part in metas[0].get("content").split(";") if part.strip())
+        self.assertEqual(policy["default-src"], ["'none'"])
+
+        def source(element):
+            digest = hashlib.sha256(element.text.encode()).digest()
+            return "'sha256-" + base64.b64encode(digest).decode() + "'"
+        scripts, styles = list(doc.iter("script")), list(doc.iter("style"))
+        self.assertEqual(policy["script-src"], [source(e) for e in scripts])
+        self.assertEqual(policy["style-src"], [source(e) for e in styles])
+        for e in doc.iter():
+            for name, value in e.attrib.items():
+                self.assertNotIn(name, ("style", "src"), e.tag)
+                self.assertFalse(name.startswith("on"), (e.tag, name))
+                if name.endswith("href"):
+                    self.assertTrue(value.startswith("#"), value)
+        for style in styles:
+            self.assertNotRegex(style.text, r"@import|url\((?!#)")
+
+    def test_map_text_is_isolated_from_the_pages_text(self):
+        rlo = "\u202e"
+        _, doc = self.page({
+            b"space.loc": SPACE,
+            b"moor.loc": loc_file(f"Moor{rlo}", [
+                (f"1{rlo}", f"Pad{rlo}", "Flat.", f"n='2' up='2{rlo}'"),
+                ("2", "Path", "Mud.", f"s='1{rlo}'"),
+                (f"2{rlo}", "Loft", "Dusty.", f"down='1{rlo}'"),
+            ]),
+        })
+        parents = {child: parent for parent in doc.iter() for child in parent}
+        held = 0
+        for e in doc.iter():
+            if e.tag in ("title", SVG + "title", "script", "style") or not isinstance(e.tag, str):
+                continue
+            for piece, owner in ((e.text, e), (e.tail, parents.get(e))):
+                if not piece or rlo not in piece or owner is None:
+                    continue
+                held += 1
+                if owner.tag.startswith(SVG):
+                    # Drawn text: one piece of map text to an element, or a
+                    # span of its own in a stub's label.
+                    self.assertTrue(owner.tag != SVG + "text" or rlo in (owner.text or ""), owner)
+                    continue
+                self.assertEqual(owner.tag, "bdi", (piece, owner.tag))
+        self.assertGreater(held, 6)
+
+    def test_overview_lists_every_map_worst_first(self):
+        _, doc = self.page({
+            b"space.loc": SPACE,
+            b"a.loc": loc_file("Calm", [("1", "A", "x", "")]),
+            b"b.loc": loc_file("Broken", [("1", "A", "x", "n='7' s='8'")]),
+            b"c.loc": loc_file("Lonely", [("1", "A", "x", "n='2'"), ("2", "B", "y", "")]),
+        })
+        table = next(t for t in doc.iter("table") if "overview" in (t.get("class") or ""))
+        rows = [[text(td).strip() for td in tr.iter("td")] for tr in table.iter("tr")][1:]
+        self.assertEqual([r[0] for r in rows], ["Broken", "Lonely", "Calm", "Tarn Space"])
+        self.assertEqual(rows[0][2:], ["2", "0", "1"])
+        self.assertEqual(rows[1][2:], ["0", "1", "2"])
+        ids = {s.get("id") for s in sections(doc).values()}
+        self.assertEqual({a.get("href")[1:] for a in table.iter("a")}, ids)
+
+    def test_each_rooms_exits_listed_as_text(self):
+        _, doc = self.page({
+            b"space.loc": SPACE,
+            b"moor.loc": loc_file("Moor", [
+                ("1", "Pad", "Flat.", "n='2' up='3' w='99'"),
+                ("2", "Path", "Mud.", "s='1' e='2'"),
+                ("3", "Loft", "Dusty.", ""),
+            ]),
+        })
+        moor = sections(doc)["moor.loc"]
+        lists = [d for d in moor.iter("details") if "rooms" in (d.get("class") or "")]
+        self.assertEqual(len(lists), 1)
+        items = {text(li.find("a")): " ".join(text(li).split()) for li in lists[0].iter("li")}
+        self.assertEqual(items["1"], "1 Pad: north to 2; west to 99, leads nowhere; "
+                                     "up to 3, no way back")
+        self.assertEqual(items["2"], "2 Path: east to 2, no way back, its own room; south to 1")
+        self.assertEqual(items["3"], "3 Loft: no exits")
+        anchors = {g.get("id") for g in moor.iter() if g.get("data-location")}
+        self.assertTrue({li.find("a").get("href")[1:] for li in lists[0].iter("li")} <= anchors)
 
     def test_exit_status_is_that_of_the_other_formats(self):
         write_world(self.folder, {b"space.loc": SPACE,
