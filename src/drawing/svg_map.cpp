@@ -219,8 +219,8 @@ void AppendLoop(std::string& out, Point centre, Direction d) {
   const Point start = Plus(centre, port.at);
   // Across the way out: the loop's two feet stand apart along the side.
   const Point across = port.way.y != 0 ? Point{6, 0} : Point{0, 6};
-  const Point out1 = Plus(Plus(start, Times(across, -1)), Times(port.way, 18));
-  const Point out2 = Plus(Plus(start, across), Times(port.way, 18));
+  const Point out1 = Plus(Plus(start, Times(across, -1)), Times(port.way, 14));
+  const Point out2 = Plus(Plus(start, across), Times(port.way, 14));
   out.push_back('M');
   AppendPoint(out, Plus(start, Times(across, -1)));
   out.push_back('C');

@@ -17,6 +17,7 @@ constexpr std::array<std::uint16_t, 95> kAsciiWidths = {
     611, 685, 390, 337, 390, 838, 500, 500, 613, 635, 550, 635, 615, 352,  635, 634, 278, 278, 579,
     278, 974, 634, 612, 635, 635, 411, 521, 392, 634, 592, 818, 592, 592,  525, 636, 337, 636, 838};
 
+constexpr char32_t kEllipsis = 0x2026;
 constexpr int kEllipsisWidth = 1000;
 constexpr char32_t kInvalid = 0xFFFD;
 constexpr char32_t kZeroWidthJoiner = 0x200D;
@@ -86,7 +87,7 @@ bool IsWide(char32_t c) {
 int CharacterWidth(char32_t c) {
   if (In(c, 0x20, 0x7E)) return kAsciiWidths[c - 0x20];
   if (c < 0x20 || Extends(c)) return 0;
-  if (IsWide(c) || c == kInvalid || c == 0xC6 || c == 0xE6) return 1000;
+  if (IsWide(c) || c == kInvalid || c == kEllipsis || c == 0xC6 || c == 0xE6) return 1000;
   if (In(c, 0xDF, 0xFF)) return 640;  // Latin-1 small letters
   if (In(c, 0xA0, 0x17F)) return 800;
   return 900;

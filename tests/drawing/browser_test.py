@@ -605,8 +605,11 @@ TIMING = """<script>
   addEventListener('load', () => {
     const loaded = performance.now();
     // A link to a room of the last map, which is far from the screen.
-    const links = document.querySelectorAll('details.rooms li a');
-    links[links.length - 1].click();
+    const sections = document.querySelectorAll('section.map-file');
+    const link = document.createElement('a');
+    link.href = '#' + sections[sections.length - 1].id + '-r0';
+    document.body.append(link);
+    link.click();
     const linked = performance.now() - loaded;
     const pre = document.createElement('pre');
     pre.id = 'timing';
