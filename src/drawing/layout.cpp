@@ -4,302 +4,61 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <unordered_map>
 #include <utility>
+
+#include "drawing/layout_cells.h"
+#include "drawing/layout_levels.h"
+#include "drawing/layout_links.h"
 
 namespace zelvor::drawing {
 namespace {
 
 constexpr int kMargin = 16;      // round the whole drawing, for routes along its edge
-constexpr int kStubLength = 22;  // of a dangling exit; less than the gap between boxes
+constexpr int kStubLength = 22;  // less than the gap between boxes
 constexpr int kLaneStep = 6;     // between routes sharing a gap
 constexpr int kLanes = 5;        // lanes of a gap: offsets -12 .. 12, clear of the boxes
-
-// A placed neighbour's vote for where a room goes: weightier when the way
-// back confirms the exit.
-constexpr int kConfirmedWeight = 3;
-constexpr int kLoneWeight = 1;
-
-struct Neighbour {
-  std::size_t room;
-  Point step;  // where the neighbour stands from this room, in cells
-  int weight;
-};
-
-std::uint64_t CellKey(Point cell) {
-  return (std::uint64_t{static_cast<std::uint32_t>(cell.x)} << 32) |
-         static_cast<std::uint32_t>(cell.y);
-}
-
-Direction Opposite(Direction d) {
-  switch (d) {
-    case kUp:
-      return kDown;
-    case kDown:
-      return kUp;
-    case kIn:
-      return kOut;
-    case kOut:
-      return kIn;
-    default:
-      return static_cast<Direction>((d + 4) % 8);
-  }
-}
-
-bool IsCompass(Direction d) { return d < kUp; }
-
-// The cells taken on the level being placed: open addressing with linear
-// probing, kept at most half full.
-class CellSet {
- public:
-  bool Contains(Point cell) const {
-    if (slots_.empty()) return false;
-    for (std::size_t s = Slot(cell);; s = (s + 1) & (slots_.size() - 1)) {
-      if (!slots_[s].used) return false;
-      if (slots_[s].cell == cell) return true;
-    }
-  }
-  void Insert(Point cell) {
-    if ((size_ + 1) * 2 > slots_.size()) Grow();
-    Put(cell);
-    ++size_;
-  }
-  void Clear() {
-    slots_.clear();
-    size_ = 0;
-  }
-
- private:
-  struct Entry {
-    Point cell;
-    bool used = false;
-  };
-  std::size_t Slot(Point cell) const {
-    return static_cast<std::size_t>((CellKey(cell) * 0x9E3779B97F4A7C15ull) >> shift_);
-  }
-  void Put(Point cell) {
-    std::size_t s = Slot(cell);
-    while (slots_[s].used) s = (s + 1) & (slots_.size() - 1);
-    slots_[s] = {cell, true};
-  }
-  void Grow() {
-    std::vector<Entry> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, Entry{});
-    shift_ = 64;
-    for (std::size_t n = slots_.size(); n > 1; n >>= 1) --shift_;
-    for (const Entry& e : old) {
-      if (e.used) Put(e.cell);
-    }
-  }
-  std::vector<Entry> slots_;
-  std::size_t size_ = 0;
-  unsigned shift_ = 64;
-};
-
-// The rooms' cells, level by level, and which level each room is on.
-struct Grid {
-  std::vector<Point> cells;
-  std::vector<std::size_t> level;
-  // Per level: its rooms in the order they were placed.
-  std::vector<std::vector<std::size_t>> levels;
-  std::vector<std::size_t> unlinked;  // rooms with no exit to another room
-};
-
-class Placer {
- public:
-  Placer(std::size_t roomCount, std::span<const LayoutExit> exits)
-      : compass_(roomCount), other_(roomCount), placed_(roomCount, false), votes_(roomCount, 0) {
-    grid_.cells.resize(roomCount);
-    grid_.level.resize(roomCount, 0);
-    // Which room each exit leads to, by room and direction: for the way back.
-    constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
-    std::vector<std::array<std::size_t, kDirectionCount>> targets(roomCount);
-    for (auto& t : targets) t.fill(kNowhere);
-    for (const LayoutExit& e : exits) {
-      if (e.to) targets[e.from][e.direction] = *e.to;
-    }
-    for (const LayoutExit& e : exits) {
-      if (!e.to || *e.to == e.from) continue;
-      if (!IsCompass(e.direction)) {
-        other_[e.from].push_back(*e.to);
-        other_[*e.to].push_back(e.from);
-        continue;
-      }
-      const int weight =
-          targets[*e.to][Opposite(e.direction)] == e.from ? kConfirmedWeight : kLoneWeight;
-      const Point s = Step(e.direction);
-      compass_[e.from].push_back({*e.to, s, weight});
-      compass_[*e.to].push_back({e.from, {-s.x, -s.y}, weight});
-    }
-  }
-
-  Grid Place(std::optional<std::size_t> first) {
-    const std::size_t n = placed_.size();
-    std::vector<std::size_t> order;  // every placed room, for finding the next level
-    std::size_t scanned = 0;
-    std::size_t nextByIndex = 0;
-    if (first && *first < n) PlaceLevel(*first, order);
-    for (;;) {
-      // The next level: one reached by up, down, in or out from a placed room,
-      // else the first room left that links to another.
-      std::optional<std::size_t> seed;
-      for (; !seed && scanned < order.size(); ++scanned) {
-        for (const std::size_t other : other_[order[scanned]]) {
-          if (!placed_[other]) {
-            seed = other;
-            break;
-          }
-        }
-        if (seed) break;
-      }
-      for (; !seed && nextByIndex < n; ++nextByIndex) {
-        if (placed_[nextByIndex]) continue;
-        if (compass_[nextByIndex].empty() && other_[nextByIndex].empty()) {
-          placed_[nextByIndex] = true;
-          grid_.unlinked.push_back(nextByIndex);
-          continue;
-        }
-        seed = nextByIndex;
-      }
-      if (!seed) break;
-      PlaceLevel(*seed, order);
-    }
-    return std::move(grid_);
-  }
-
- private:
-  void PlaceLevel(std::size_t seed, std::vector<std::size_t>& order) {
-    const std::size_t level = grid_.levels.size();
-    grid_.levels.emplace_back();
-    occupied_.Clear();
-    searched_.clear();
-    // Most votes first; among equals, the room queued first. Votes are small
-    // integers, so a queue per vote count does what a heap would, in
-    // constant time; entries left behind by a later vote are passed over.
-    queues_.clear();
-    std::size_t top = 0;
-    const auto put = [&](std::size_t room, Point cell) {
-      placed_[room] = true;
-      grid_.cells[room] = cell;
-      grid_.level[room] = level;
-      grid_.levels[level].push_back(room);
-      order.push_back(room);
-      occupied_.Insert(cell);
-      for (const Neighbour& nb : compass_[room]) {
-        if (placed_[nb.room]) continue;
-        votes_[nb.room] += nb.weight;
-        const auto votes = static_cast<std::size_t>(votes_[nb.room]);
-        if (votes >= queues_.size()) queues_.resize(votes + 1);
-        queues_[votes].rooms.push_back(nb.room);
-        top = std::max(top, votes);
-      }
-    };
-    put(seed, {0, 0});
-    for (;;) {
-      while (top > 0 && queues_[top].next == queues_[top].rooms.size()) --top;
-      if (top == 0) break;
-      VoteQueue& queue = queues_[top];
-      const std::size_t room = queue.rooms[queue.next++];
-      if (placed_[room] || static_cast<std::size_t>(votes_[room]) != top) continue;
-      put(room, ChooseCell(room));
-    }
-  }
-
-  // The free cell most of the placed neighbours' exits put room in (the
-  // first such among equals); when all of those are taken, the free cell
-  // nearest the best of them.
-  Point ChooseCell(std::size_t room) {
-    candidates_.clear();
-    for (const Neighbour& nb : compass_[room]) {
-      if (!placed_[nb.room]) continue;
-      const Point at = grid_.cells[nb.room];
-      const Point cell{at.x - nb.step.x, at.y - nb.step.y};
-      auto found = std::find_if(candidates_.begin(), candidates_.end(),
-                                [&](const auto& c) { return c.first == cell; });
-      if (found == candidates_.end()) {
-        candidates_.emplace_back(cell, nb.weight);
-      } else {
-        found->second += nb.weight;
-      }
-    }
-    const std::pair<Point, int>* best = nullptr;
-    const std::pair<Point, int>* bestFree = nullptr;
-    for (const auto& candidate : candidates_) {
-      if (best == nullptr || candidate.second > best->second) best = &candidate;
-      if ((bestFree == nullptr || candidate.second > bestFree->second) &&
-          !occupied_.Contains(candidate.first)) {
-        bestFree = &candidate;
-      }
-    }
-    if (bestFree != nullptr) return bestFree->first;
-    return NearestFree(best->first);
-  }
-
-  // Cells are never freed, so a search round a centre goes on at the ring
-  // where the last one round it stopped: many rooms pushed off the same cell
-  // (a hub with hundreds of exits north) cost one sweep, not one each.
-  Point NearestFree(Point centre) {
-    int& start = searched_[CellKey(centre)];
-    for (int r = std::max(start, 1);; ++r) {
-      start = r;
-      for (int dy = -r; dy <= r; ++dy) {
-        for (int dx = -r; dx <= r; ++dx) {
-          if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
-          const Point cell{centre.x + dx, centre.y + dy};
-          if (!occupied_.Contains(cell)) return cell;
-        }
-      }
-    }
-  }
-
-  std::vector<std::vector<Neighbour>> compass_;
-  std::vector<std::vector<std::size_t>> other_;  // linked by up, down, in or out
-  std::vector<bool> placed_;
-  std::vector<int> votes_;
-  CellSet occupied_;  // of the level being placed
-  struct VoteQueue {
-    std::vector<std::size_t> rooms;
-    std::size_t next = 0;  // the first not taken yet
-  };
-  std::vector<VoteQueue> queues_;                    // PlaceLevel's, by vote count
-  std::vector<std::pair<Point, int>> candidates_;    // ChooseCell's, kept for their capacity
-  std::unordered_map<std::uint64_t, int> searched_;  // NearestFree's ring, by centre
-  Grid grid_;
-};
+// A compass exit to a room at most this many cells off (either way) on its
+// own panel is routed along the gaps; one farther off gets stubs: a long
+// route would cross many other lines.
+constexpr int kRouteReach = 2;
+// Stubs into one side of a room beyond the first stand this far apart.
+constexpr int kStubSpacing = 7;
+constexpr std::size_t kStubSlots = 5;
+constexpr int kLoopSize = 12;
 
 // A panel of rooms before it is put in the drawing: cells relative to it.
 struct PanelPlan {
-  std::vector<std::size_t> rooms;
+  const std::vector<std::size_t>* rooms = nullptr;
   std::vector<Point> cells;  // by position in rooms; the label row is row 0
   int columns = 0;
   int rows = 0;
   std::string label;
 };
 
-PanelPlan LevelPanel(const Grid& grid, const std::vector<std::size_t>& rooms, std::string label) {
-  PanelPlan plan{rooms, {}, 0, 0, std::move(label)};
-  int minX = 0;
-  int maxX = 0;
-  int minY = 0;
-  int maxY = 0;
+PanelPlan LevelPanel(const std::vector<Point>& cells, const std::vector<std::size_t>& rooms,
+                     std::string label) {
+  PanelPlan plan{&rooms, {}, 0, 0, std::move(label)};
+  Point low = cells[rooms.front()];
+  Point high = low;
   for (const std::size_t room : rooms) {
-    const Point c = grid.cells[room];
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
+    const Point c = cells[room];
+    low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+    high = {std::max(high.x, c.x), std::max(high.y, c.y)};
   }
+  plan.cells.reserve(rooms.size());
   for (const std::size_t room : rooms) {
-    const Point c = grid.cells[room];
-    plan.cells.push_back({c.x - minX, c.y - minY + 1});
+    const Point c = cells[room];
+    plan.cells.push_back({c.x - low.x, c.y - low.y + 1});
   }
-  plan.columns = maxX - minX + 1;
-  plan.rows = maxY - minY + 2;
+  plan.columns = high.x - low.x + 1;
+  plan.rows = high.y - low.y + 2;
   return plan;
 }
 
 PanelPlan UnlinkedPanel(const std::vector<std::size_t>& rooms) {
-  PanelPlan plan{rooms, {}, 0, 0, "Not linked"};
+  PanelPlan plan{&rooms, {}, 0, 0, "Not linked"};
   const auto side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(rooms.size()))));
   plan.columns = std::max(side, 1);
   for (std::size_t i = 0; i < rooms.size(); ++i) {
@@ -321,23 +80,26 @@ void DropRepeats(std::vector<Point>& route) {
 
 // Along the gaps between cells: out of the from box towards the exit's
 // direction into the nearest gap, along the gaps to the one beside the
-// target's box that faces the from room, and into the target's box from it.
+// target's box that faces the from room, and into the target's box from it,
+// off its middle, where its own stubs are.
 std::vector<Point> RoutedLine(Point from, Point to, Direction d, int lane) {
   const Point s = Step(d);
   // The target is entered from below when it stands higher, else from above.
   const int entrySide = to.y < from.y ? 1 : -1;
   const int entryGap = to.y + entrySide * kCellHeight / 2 + lane;
-  const int entryX = to.x + lane;
+  const int towardsFrom = from.x < to.x ? -1 : 1;
+  const int entryX = to.x + towardsFrom * (kBoxWidth * 3 / 8) + lane / 2;
   // The column gap beside the target on the from room's side.
-  const int besideTarget = to.x + (from.x < to.x ? -1 : 1) * kCellWidth / 2 + lane;
+  const int besideTarget = to.x + towardsFrom * kCellWidth / 2 + lane;
   std::vector<Point> route;
   if (s.y == 0 && s.x != 0) {
     const int gap = from.x + s.x * kCellWidth / 2 + lane;
     route = {{from.x + s.x * kBoxWidth / 2, from.y + lane}, {gap, from.y + lane}, {gap, entryGap}};
   } else {
-    const int side = s.y < 0 || d == kUp || d == kIn ? -1 : 1;
+    const int side = s.y < 0 ? -1 : 1;
     const int gap = from.y + side * kCellHeight / 2 + lane;
-    route = {{from.x + lane, from.y + side * kBoxHeight / 2}, {from.x + lane, gap}};
+    route = {{from.x + s.x * kBoxWidth / 2 + lane, from.y + side * kBoxHeight / 2},
+             {from.x + s.x * kBoxWidth / 2 + lane, gap}};
     if (gap != entryGap) {
       route.push_back({besideTarget, gap});
       route.push_back({besideTarget, entryGap});
@@ -349,34 +111,250 @@ std::vector<Point> RoutedLine(Point from, Point to, Direction d, int lane) {
   return route;
 }
 
-// A short stub out of the box: compass exits from the side or corner they
-// face, the others from points of their own.
-std::vector<Point> Stub(Point from, Direction d) {
-  Point start{};
-  Point s = Step(d);
+// Where on a room's box an exit of direction d starts, and which way it
+// leaves: compass exits from the side or corner they face, up and down from
+// the top and bottom off the middle, in and out from the right and left.
+struct Anchor {
+  Point start;
+  Point out;  // unit step away from the box
+};
+
+Anchor AnchorOf(Point centre, Direction d) {
   switch (d) {
     case kUp:
-      start = {from.x + kBoxWidth / 4, from.y - kBoxHeight / 2};
-      s = {0, -1};
-      break;
+      return {{centre.x + kBoxWidth / 4, centre.y - kBoxHeight / 2}, {0, -1}};
     case kDown:
-      start = {from.x - kBoxWidth / 4, from.y + kBoxHeight / 2};
-      s = {0, 1};
-      break;
+      return {{centre.x - kBoxWidth / 4, centre.y + kBoxHeight / 2}, {0, 1}};
     case kIn:
-      start = {from.x + kBoxWidth / 2, from.y - kBoxHeight / 4};
-      s = {1, 0};
-      break;
+      return {{centre.x + kBoxWidth / 2, centre.y - kBoxHeight / 4}, {1, 0}};
     case kOut:
-      start = {from.x - kBoxWidth / 2, from.y + kBoxHeight / 4};
-      s = {-1, 0};
-      break;
-    default:
-      start = {from.x + s.x * kBoxWidth / 2, from.y + s.y * kBoxHeight / 2};
-      break;
+      return {{centre.x - kBoxWidth / 2, centre.y + kBoxHeight / 4}, {-1, 0}};
+    default: {
+      const Point s = Step(d);
+      return {{centre.x + s.x * kBoxWidth / 2, centre.y + s.y * kBoxHeight / 2}, s};
+    }
   }
-  const int length = s.x != 0 && s.y != 0 ? kStubLength * 3 / 4 : kStubLength;
-  return {start, {start.x + s.x * length, start.y + s.y * length}};
+}
+
+// Slot k of a side: 0 the anchor, then alternately either side of it.
+std::vector<Point> Stub(Anchor a, std::size_t slot) {
+  const auto k = static_cast<int>(slot);
+  const int shift = (k + 1) / 2 * kStubSpacing * (k % 2 == 1 ? 1 : -1);
+  // Along the side: across the step, or along the top or bottom at a corner.
+  const Point along = a.out.x != 0 && a.out.y != 0 ? Point{-a.out.x, 0} : Point{-a.out.y, a.out.x};
+  const Point start{a.start.x + along.x * shift, a.start.y + along.y * shift};
+  const int length = a.out.x != 0 && a.out.y != 0 ? kStubLength * 3 / 4 : kStubLength;
+  return {start, {start.x + a.out.x * length, start.y + a.out.y * length}};
+}
+
+// A loop out of the box at the exit's place and back into it.
+std::vector<Point> Loop(Anchor a) {
+  const Point p = a.start;
+  const Point s = a.out;
+  if (s.x != 0 && s.y != 0) {  // round the corner
+    return {{p.x - s.x * 10, p.y},
+            {p.x - s.x * 10, p.y + s.y * kLoopSize},
+            {p.x + s.x * kLoopSize, p.y + s.y * kLoopSize},
+            {p.x + s.x * kLoopSize, p.y - s.y * 10},
+            {p.x, p.y - s.y * 10}};
+  }
+  const Point q{-s.y, s.x};
+  return {{p.x - q.x * 8, p.y - q.y * 8},
+          {p.x - q.x * 8 + s.x * kLoopSize, p.y - q.y * 8 + s.y * kLoopSize},
+          {p.x + q.x * 8 + s.x * kLoopSize, p.y + q.y * 8 + s.y * kLoopSize},
+          {p.x + q.x * 8, p.y + q.y * 8}};
+}
+
+std::uint64_t CentreKey(Point centre) {
+  return (std::uint64_t{static_cast<std::uint32_t>(centre.x)} << 32) |
+         static_cast<std::uint32_t>(centre.y);
+}
+
+bool Valid(const LayoutExit& e, std::size_t roomCount) {
+  return e.from < roomCount && e.direction < kDirectionCount && (!e.to || *e.to < roomCount);
+}
+
+long long Turn(Point o, Point a, Point b) {
+  return static_cast<long long>(a.x - o.x) * (b.y - o.y) -
+         static_cast<long long>(a.y - o.y) * (b.x - o.x);
+}
+
+// Whether the insides of segments ab and cd cross; touching is no crossing.
+bool SegmentsCross(Point a, Point b, Point c, Point d) {
+  const long long d1 = Turn(c, d, a);
+  const long long d2 = Turn(c, d, b);
+  const long long d3 = Turn(a, b, c);
+  const long long d4 = Turn(a, b, d);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// Decides how each exit is drawn and draws it into layout's routes.
+class ExitDrawer {
+ public:
+  ExitDrawer(std::span<const LayoutExit> exits, MapLayout& layout)
+      : exits_(exits), layout_(layout), own_(layout.centres.size()), slots_(layout.centres.size()) {
+    const std::size_t roomCount = layout.centres.size();
+    for (auto& o : own_) o.fill(kNowhere);
+    for (auto& s : slots_) s.fill(0);
+    for (std::size_t i = 0; i < exits.size(); ++i) {
+      const LayoutExit& e = exits[i];
+      if (!Valid(e, roomCount)) continue;
+      own_[e.from][e.direction] = i;
+      slots_[e.from][e.direction] = 1;
+    }
+    roomAt_.reserve(roomCount);
+    for (std::size_t k = 0; k < roomCount; ++k) roomAt_.emplace(CentreKey(layout.centres[k]), k);
+  }
+
+  void Draw() {
+    const std::size_t n = exits_.size();
+    straight_.assign(n, false);
+    for (std::size_t i = 0; i < n; ++i) straight_[i] = Straight(i);
+    layout_.routes.reserve(n);
+    layout_.straight = straight_;
+    layout_.drawing.reserve(n);
+    layout_.targetStubs.resize(n);
+    for (std::size_t i = 0; i < n; ++i) DrawOne(i);
+  }
+
+ private:
+  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
+  std::size_t RoomAt(Point centre) const {
+    const auto found = roomAt_.find(CentreKey(centre));
+    return found == roomAt_.end() ? kNowhere : found->second;
+  }
+  // The target of room's own exit d, kNowhere when it has none.
+  std::size_t Target(std::size_t room, Direction d) const {
+    const std::size_t i = own_[room][d];
+    return i == kNowhere ? kNowhere : exits_[i].to.value_or(room);
+  }
+
+  bool Straight(std::size_t i) const {
+    const LayoutExit& e = exits_[i];
+    if (!Valid(e, layout_.centres.size()) || !e.to || *e.to == e.from || !IsCompass(e.direction)) {
+      return false;
+    }
+    const Point from = layout_.centres[e.from];
+    const Point to = layout_.centres[*e.to];
+    const Point s = Step(e.direction);
+    return to.x - from.x == s.x * kCellWidth && to.y - from.y == s.y * kCellHeight &&
+           !CrossesFallingDiagonal(from, e.direction);
+  }
+
+  // Two diagonals across one square of cells would cross in its middle: the
+  // rising one (northeast, southwest) gets stubs instead, which cross nothing.
+  bool CrossesFallingDiagonal(Point from, Direction d) const {
+    if (d != kNortheast && d != kSouthwest) return false;
+    const Point s = Step(d);
+    const std::size_t b = RoomAt({from.x + s.x * kCellWidth, from.y});
+    const std::size_t c = RoomAt({from.x, from.y + s.y * kCellHeight});
+    if (b == kNowhere || c == kNowhere) return false;
+    // b and c stand on the falling diagonal; which is north-west depends on
+    // the way d rises.
+    const std::size_t northWest = d == kNortheast ? c : b;
+    const std::size_t southEast = d == kNortheast ? b : c;
+    return Target(northWest, kSoutheast) == southEast || Target(southEast, kNorthwest) == northWest;
+  }
+
+  // Whether route crosses a straight line of a room near it.
+  bool CrossesStraightLines(const std::vector<Point>& route) const {
+    Point low = route.front();
+    Point high = low;
+    for (const Point& p : route) {
+      low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    const int firstColumn = (low.x - kMargin) / kCellWidth - 1;
+    const int lastColumn = (high.x - kMargin) / kCellWidth + 1;
+    const int firstRow = (low.y - kMargin) / kCellHeight - 1;
+    const int lastRow = (high.y - kMargin) / kCellHeight + 1;
+    for (int row = firstRow; row <= lastRow; ++row) {
+      for (int column = firstColumn; column <= lastColumn; ++column) {
+        const std::size_t room = RoomAt(CellCentre({column, row}));
+        if (room == kNowhere) continue;
+        for (const std::size_t i : own_[room]) {
+          if (i == kNowhere || !straight_[i]) continue;
+          const auto [a, b] = StraightEnds(i);
+          for (std::size_t p = 0; p + 1 < route.size(); ++p) {
+            if (SegmentsCross(route[p], route[p + 1], a, b)) return true;
+          }
+        }
+      }
+    }
+    return false;
+  }
+
+  std::pair<Point, Point> StraightEnds(std::size_t i) const {
+    const LayoutExit& e = exits_[i];
+    const Point from = layout_.centres[e.from];
+    const Point to = layout_.centres[*e.to];
+    const Point s = Step(e.direction);
+    return {{from.x + s.x * kBoxWidth / 2, from.y + s.y * kBoxHeight / 2},
+            {to.x - s.x * kBoxWidth / 2, to.y - s.y * kBoxHeight / 2}};
+  }
+
+  void Add(ExitDrawing how, std::vector<Point> route) {
+    layout_.drawing.push_back(how);
+    layout_.routes.push_back(std::move(route));
+  }
+
+  void DrawOne(std::size_t i) {
+    const LayoutExit& e = exits_[i];
+    if (!Valid(e, layout_.centres.size())) {
+      Add(ExitDrawing::kDangling, {});
+      return;
+    }
+    const Point from = layout_.centres[e.from];
+    if (!e.to) {
+      Add(ExitDrawing::kDangling, Stub(AnchorOf(from, e.direction), 0));
+      return;
+    }
+    if (*e.to == e.from) {
+      Add(ExitDrawing::kLoop, Loop(AnchorOf(from, e.direction)));
+      return;
+    }
+    if (straight_[i]) {
+      const auto [a, b] = StraightEnds(i);
+      Add(ExitDrawing::kStraight, {a, b});
+      return;
+    }
+    const Point to = layout_.centres[*e.to];
+    if (IsCompass(e.direction) && layout_.roomPanel[e.from] == layout_.roomPanel[*e.to] &&
+        std::abs(to.x - from.x) <= kRouteReach * kCellWidth &&
+        std::abs(to.y - from.y) <= kRouteReach * kCellHeight) {
+      const int lane = (routed_ % kLanes - kLanes / 2) * kLaneStep;
+      std::vector<Point> route = RoutedLine(from, to, e.direction, lane);
+      if (!CrossesStraightLines(route)) {
+        ++routed_;
+        Add(ExitDrawing::kRouted, std::move(route));
+        return;
+      }
+    }
+    Add(ExitDrawing::kStubs, Stub(AnchorOf(from, e.direction), 0));
+    const Direction back = Opposite(e.direction);
+    std::uint8_t& used = slots_[*e.to][back];
+    std::size_t slot = 0;
+    if (Target(*e.to, back) != e.from) {
+      slot = used;
+      used = static_cast<std::uint8_t>((used + 1) % kStubSlots);
+    }
+    layout_.targetStubs[i] = Stub(AnchorOf(to, back), slot);
+  }
+
+  std::span<const LayoutExit> exits_;
+  MapLayout& layout_;
+  // Each room's own exit by direction, and the stubs already on each of its
+  // sides, for placing the stubs that come in.
+  std::vector<std::array<std::size_t, kDirectionCount>> own_;
+  std::vector<std::array<std::uint8_t, kDirectionCount>> slots_;
+  std::unordered_map<std::uint64_t, std::size_t> roomAt_;  // by centre
+  std::vector<bool> straight_;
+  int routed_ = 0;
+};
+
+void DrawExits(std::span<const LayoutExit> exits, MapLayout& layout) {
+  ExitDrawer(exits, layout).Draw();
 }
 
 }  // namespace
@@ -411,13 +389,15 @@ Box RoomBox(Point centre) {
 
 MapLayout LayOutMap(std::size_t roomCount, std::span<const LayoutExit> exits,
                     std::optional<std::size_t> first) {
-  const Grid grid = Placer(roomCount, exits).Place(first);
+  const LevelPlan levels = PlanLevels(roomCount, exits, first);
+  const std::vector<Point> cells = PlaceCells(roomCount, exits, levels);
 
   std::vector<PanelPlan> plans;
-  for (std::size_t i = 0; i < grid.levels.size(); ++i) {
-    plans.push_back(LevelPanel(grid, grid.levels[i], "Level " + std::to_string(i + 1)));
+  plans.reserve(levels.panels.size() + 1);
+  for (std::size_t i = 0; i < levels.panels.size(); ++i) {
+    plans.push_back(LevelPanel(cells, levels.panels[i], "Level " + std::to_string(i + 1)));
   }
-  if (!grid.unlinked.empty()) plans.push_back(UnlinkedPanel(grid.unlinked));
+  if (!levels.unlinked.empty()) plans.push_back(UnlinkedPanel(levels.unlinked));
 
   // Shelves of panels, a column of cells between panels and a row between
   // shelves: the first two side by side, the whole a little wider than tall
@@ -434,6 +414,7 @@ MapLayout LayOutMap(std::size_t roomCount, std::span<const LayoutExit> exits,
       {widest, firstTwo, static_cast<int>(std::ceil(1.5 * std::sqrt(static_cast<double>(area))))});
   MapLayout layout;
   layout.centres.resize(roomCount);
+  layout.roomPanel.assign(roomCount, 0);
   int x = 0;
   int y = 0;
   int shelfRows = 0;
@@ -444,8 +425,10 @@ MapLayout LayOutMap(std::size_t roomCount, std::span<const LayoutExit> exits,
       y += shelfRows + 1;
       shelfRows = 0;
     }
-    for (std::size_t i = 0; i < p.rooms.size(); ++i) {
-      layout.centres[p.rooms[i]] = CellCentre({x + p.cells[i].x, y + p.cells[i].y});
+    for (std::size_t i = 0; i < p.rooms->size(); ++i) {
+      const std::size_t room = (*p.rooms)[i];
+      layout.centres[room] = CellCentre({x + p.cells[i].x, y + p.cells[i].y});
+      layout.roomPanel[room] = layout.panels.size();
     }
     const Point topLeft = CellCentre({x, y});
     const Point bottomRight = CellCentre({x + p.columns - 1, y + p.rows - 1});
@@ -459,27 +442,7 @@ MapLayout LayOutMap(std::size_t roomCount, std::span<const LayoutExit> exits,
   layout.width = 2 * kMargin + columns * kCellWidth;
   layout.height = 2 * kMargin + (y + shelfRows) * kCellHeight;
 
-  int routed = 0;
-  for (const LayoutExit& e : exits) {
-    const Point from = layout.centres[e.from];
-    if (!e.to) {
-      layout.routes.push_back(Stub(from, e.direction));
-      layout.straight.push_back(false);
-      continue;
-    }
-    const Point to = layout.centres[*e.to];
-    const Point s = Step(e.direction);
-    if (IsCompass(e.direction) && *e.to != e.from && to.x - from.x == s.x * kCellWidth &&
-        to.y - from.y == s.y * kCellHeight) {
-      layout.routes.push_back({{from.x + s.x * kBoxWidth / 2, from.y + s.y * kBoxHeight / 2},
-                               {to.x - s.x * kBoxWidth / 2, to.y - s.y * kBoxHeight / 2}});
-      layout.straight.push_back(true);
-      continue;
-    }
-    const int lane = (routed++ % kLanes - kLanes / 2) * kLaneStep;
-    layout.routes.push_back(RoutedLine(from, to, e.direction, lane));
-    layout.straight.push_back(false);
-  }
+  DrawExits(exits, layout);
   return layout;
 }
 

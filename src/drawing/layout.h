@@ -1,17 +1,21 @@
 // Where the rooms of a map stand and how its exits run, in SVG pixels.
 //
-// Compass exits put rooms on a grid of cells: a room's north neighbour in the
-// cell above, its east neighbour in the cell to the right, and so on. The
-// rooms linked by compass exits form a level; levels (rooms reached only by
-// up, down, in or out) are laid out each on its own and drawn side by side.
-// Every room has a cell of its own, so no two rooms overlap. Where exits
-// contradict one another, each room goes where most of its placed neighbours'
-// exits put it, weighing exits that the way back confirms the most.
+// Rooms go in panels (layout_levels.h): a panel holds one floor's rooms
+// joined by compass exits; rooms reached only by up, down, in or out, or
+// across a contradiction that puts them on another floor, go in a panel of
+// their own. Panels stand side by side in shelves.
 //
-// An exit to the next cell in its direction is drawn as a straight line. Any
-// other exit (bent against its direction, or up, down, in, out) is routed
-// along the gaps between the rows and columns of cells, which hold no room
-// box, so it crosses none.
+// On its panel, compass exits put rooms on a grid of cells (layout_cells.h):
+// a room's north neighbour in the cell above, its east neighbour in the cell
+// to the right, and so on. Every room has a cell of its own, so no two rooms
+// overlap.
+//
+// An exit to the next cell in its direction is drawn as a straight line; a
+// compass exit to a room a few cells off on the same panel is routed along
+// the gaps between the rows and columns of cells, which hold no room box, so
+// it crosses none. Every other exit (up, down, in, out, to another panel, or
+// far across its own) is drawn as two short stubs, one on each room, for the
+// page to label with the other end; an exit to its own room as a loop on it.
 #pragma once
 
 #include <cstddef>
@@ -50,21 +54,41 @@ struct Box {
   int bottom = 0;
 };
 
-// A level's panel: its label sits in the top row of cells.
+// A level's panel: its label sits in the top row of cells. The rooms of one
+// panel are those whose MapLayout::roomPanel is its index.
 struct Panel {
   Box box;
-  std::string label;
+  std::string label;  // "Level 1", "Level 2", ... in panel order; "Not linked"
+};
+
+// How an exit is drawn.
+enum class ExitDrawing {
+  kStraight,  // routes[i]: a line from its room's box to the neighbour's
+  kRouted,    // routes[i]: along the gaps between cells into the target's box
+  // routes[i]: a short stub out of its room's box, starting on the box's
+  // edge, towards its direction; targetStubs[i]: a short stub out of the
+  // target's box on the side facing back (the opposite direction's place),
+  // starting on the box's edge. Label each with the other end (its number
+  // and, when on another panel, that panel's label). Where the target's own
+  // exit the opposite way leads back to this exit's room, its stub and this
+  // target stub are the same line: draw it once.
+  kStubs,
+  kLoop,      // routes[i]: a loop out of its own room's box and back into it
+  kDangling,  // routes[i]: a short stub out of its room's box to nowhere
 };
 
 struct MapLayout {
   std::vector<Point> centres;  // each room's centre, by room index
-  // Each exit's line, by exit index: from its room's box to the target's
-  // box, or a short stub for a dangling exit.
+  // Each exit's line, by exit index: what ExitDrawing says.
   std::vector<std::vector<Point>> routes;
   std::vector<bool> straight;  // by exit index: drawn straight to its neighbour
   std::vector<Panel> panels;
   int width = 0;  // of the whole drawing
   int height = 0;
+  // Added for panels by floor and stubbed exits:
+  std::vector<ExitDrawing> drawing;             // by exit index
+  std::vector<std::vector<Point>> targetStubs;  // by exit index; empty but for kStubs
+  std::vector<std::size_t> roomPanel;           // by room index: its panel's index
 };
 
 // first: the room the layout starts from (the launch location), when any.

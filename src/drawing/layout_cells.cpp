@@ -1,0 +1,241 @@
+#include "drawing/layout_cells.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <unordered_map>
+#include <utility>
+
+#include "drawing/layout_links.h"
+
+namespace zelvor::drawing {
+namespace {
+
+// A placed neighbour's vote for where a room goes: weightier when the way
+// back confirms the exit.
+constexpr int kConfirmedWeight = 3;
+constexpr int kLoneWeight = 1;
+// Rings of cells searched round a taken cell before a room goes to the
+// spare rows.
+constexpr int kSearchRings = 6;
+
+struct Neighbour {
+  std::size_t room;
+  Point step;  // where the neighbour stands from this room, in cells
+  int weight;
+};
+
+std::uint64_t CellKey(Point cell) {
+  return (std::uint64_t{static_cast<std::uint32_t>(cell.x)} << 32) |
+         static_cast<std::uint32_t>(cell.y);
+}
+
+// The cells taken on the panel being placed: open addressing with linear
+// probing, kept at most half full.
+class CellSet {
+ public:
+  bool Contains(Point cell) const {
+    if (slots_.empty()) return false;
+    for (std::size_t s = Slot(cell);; s = (s + 1) & (slots_.size() - 1)) {
+      if (!slots_[s].used) return false;
+      if (slots_[s].cell == cell) return true;
+    }
+  }
+  void Insert(Point cell) {
+    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    Put(cell);
+    ++size_;
+  }
+  void Clear() {
+    slots_.clear();
+    size_ = 0;
+  }
+
+ private:
+  struct Entry {
+    Point cell;
+    bool used = false;
+  };
+  std::size_t Slot(Point cell) const {
+    return static_cast<std::size_t>((CellKey(cell) * 0x9E3779B97F4A7C15ULL) >> shift_);
+  }
+  void Put(Point cell) {
+    std::size_t s = Slot(cell);
+    while (slots_[s].used) s = (s + 1) & (slots_.size() - 1);
+    slots_[s] = {cell, true};
+  }
+  void Grow() {
+    std::vector<Entry> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Entry{});
+    shift_ = 64;
+    for (std::size_t n = slots_.size(); n > 1; n >>= 1) --shift_;
+    for (const Entry& e : old) {
+      if (e.used) Put(e.cell);
+    }
+  }
+  std::vector<Entry> slots_;
+  std::size_t size_ = 0;
+  unsigned shift_ = 64;
+};
+
+class Placer {
+ public:
+  Placer(std::size_t roomCount, std::span<const LayoutExit> exits, const LevelPlan& plan)
+      : compass_(roomCount), placed_(roomCount, false), votes_(roomCount, 0), cells_(roomCount) {
+    const RoomLinks links(roomCount, exits);
+    for (std::size_t i = 0; i < exits.size(); ++i) {
+      const LayoutExit& e = exits[i];
+      if (!e.to || *e.to == e.from || e.from >= roomCount || *e.to >= roomCount ||
+          !IsCompass(e.direction)) {
+        continue;
+      }
+      const std::size_t panel = plan.panelOf[e.from];
+      if (panel == kNoPanel || plan.panelOf[*e.to] != panel) continue;
+      const int weight = links.Confirmed(i) ? kConfirmedWeight : kLoneWeight;
+      const Point s = Step(e.direction);
+      compass_[e.from].push_back({*e.to, s, weight});
+      compass_[*e.to].push_back({e.from, {-s.x, -s.y}, weight});
+    }
+  }
+
+  std::vector<Point> Place(const LevelPlan& plan) {
+    for (const std::vector<std::size_t>& rooms : plan.panels) PlacePanel(rooms.front());
+    return std::move(cells_);
+  }
+
+ private:
+  void PlacePanel(std::size_t seed) {
+    occupied_.Clear();
+    searched_.clear();
+    spilled_ = 0;
+    spareRows_ = false;
+    // Most votes first; among equals, the room queued first. Votes are small
+    // integers, so a queue per vote count does what a heap would, in
+    // constant time; entries left behind by a later vote are passed over.
+    queues_.clear();
+    std::size_t top = 0;
+    const auto put = [&](std::size_t room, Point cell) {
+      placed_[room] = true;
+      cells_[room] = cell;
+      occupied_.Insert(cell);
+      low_ = {std::min(low_.x, cell.x), std::min(low_.y, cell.y)};
+      high_ = {std::max(high_.x, cell.x), std::max(high_.y, cell.y)};
+      for (const Neighbour& nb : compass_[room]) {
+        if (placed_[nb.room]) continue;
+        votes_[nb.room] += nb.weight;
+        const auto votes = static_cast<std::size_t>(votes_[nb.room]);
+        if (votes >= queues_.size()) queues_.resize(votes + 1);
+        queues_[votes].rooms.push_back(nb.room);
+        top = std::max(top, votes);
+      }
+    };
+    low_ = {0, 0};
+    high_ = {0, 0};
+    put(seed, {0, 0});
+    for (;;) {
+      while (top > 0 && queues_[top].next == queues_[top].rooms.size()) --top;
+      if (top == 0) break;
+      VoteQueue& queue = queues_[top];
+      const std::size_t room = queue.rooms[queue.next++];
+      if (placed_[room] || static_cast<std::size_t>(votes_[room]) != top) continue;
+      put(room, ChooseCell(room));
+    }
+  }
+
+  // The free cell most of the placed neighbours' exits put room in (the
+  // first such among equals); when all of those are taken, the free cell
+  // nearest the best of them.
+  Point ChooseCell(std::size_t room) {
+    candidates_.clear();
+    for (const Neighbour& nb : compass_[room]) {
+      if (!placed_[nb.room]) continue;
+      const Point at = cells_[nb.room];
+      const Point cell{at.x - nb.step.x, at.y - nb.step.y};
+      auto found = std::find_if(candidates_.begin(), candidates_.end(),
+                                [&](const auto& c) { return c.first == cell; });
+      if (found == candidates_.end()) {
+        if (candidates_.size() < kCandidates) candidates_.emplace_back(cell, nb.weight);
+      } else {
+        found->second += nb.weight;
+      }
+    }
+    const std::pair<Point, int>* best = nullptr;
+    const std::pair<Point, int>* bestFree = nullptr;
+    for (const auto& candidate : candidates_) {
+      if (best == nullptr || candidate.second > best->second) best = &candidate;
+      if ((bestFree == nullptr || candidate.second > bestFree->second) &&
+          !occupied_.Contains(candidate.first)) {
+        bestFree = &candidate;
+      }
+    }
+    if (bestFree != nullptr) return bestFree->first;
+    return NearestFree(best->first);
+  }
+
+  // Cells are never freed, so a search round a centre goes on at the ring
+  // where the last one round it stopped: many rooms pushed off the same cell
+  // (a hub with hundreds of exits north) cost one sweep, not one each.
+  Point NearestFree(Point centre) {
+    int& start = searched_[CellKey(centre)];
+    for (int r = std::max(start, 1); r <= kSearchRings; ++r) {
+      start = r;
+      // The ring's cells, nearest the centre first: each side's middle out.
+      for (int along = 0; along <= r; ++along) {
+        for (const int a : {along, -along}) {
+          for (const Point cell : {Point{centre.x + a, centre.y - r}, Point{centre.x + r, centre.y + a},
+                                   Point{centre.x - a, centre.y + r}, Point{centre.x - r, centre.y - a}}) {
+            if (!occupied_.Contains(cell)) return cell;
+          }
+          if (along == 0) break;
+        }
+      }
+    }
+    start = kSearchRings + 1;
+    return SpareCell();
+  }
+
+  // The next free cell of the spare rows: below the panel as it stood when
+  // the first room went there, as wide as it was then.
+  Point SpareCell() {
+    if (!spareRows_) {
+      spareRows_ = true;
+      spareOrigin_ = {low_.x, high_.y + 2};
+      spareWidth_ = std::max(8, high_.x - low_.x + 1);
+    }
+    for (;;) {
+      const auto at = static_cast<long long>(spilled_++);
+      const Point cell{spareOrigin_.x + static_cast<int>(at % spareWidth_),
+                       spareOrigin_.y + static_cast<int>(at / spareWidth_)};
+      if (!occupied_.Contains(cell)) return cell;
+    }
+  }
+
+  static constexpr std::size_t kCandidates = 16;
+  std::vector<std::vector<Neighbour>> compass_;
+  std::vector<bool> placed_;
+  std::vector<int> votes_;
+  std::vector<Point> cells_;
+  CellSet occupied_;  // of the panel being placed
+  Point low_;         // the panel's placed cells' bounds
+  Point high_;
+  bool spareRows_ = false;
+  Point spareOrigin_;
+  int spareWidth_ = 8;
+  std::size_t spilled_ = 0;
+  struct VoteQueue {
+    std::vector<std::size_t> rooms;
+    std::size_t next = 0;  // the first not taken yet
+  };
+  std::vector<VoteQueue> queues_;                    // PlacePanel's, by vote count
+  std::vector<std::pair<Point, int>> candidates_;    // ChooseCell's, kept for their capacity
+  std::unordered_map<std::uint64_t, int> searched_;  // NearestFree's ring, by centre
+};
+
+}  // namespace
+
+std::vector<Point> PlaceCells(std::size_t roomCount, std::span<const LayoutExit> exits,
+                              const LevelPlan& plan) {
+  return Placer(roomCount, exits, plan).Place(plan);
+}
+
+}  // namespace zelvor::drawing

@@ -1,0 +1,25 @@
+// Where each room of a panel stands on its grid of cells.
+//
+// Placing starts at the panel's first room; then, most votes first, each
+// room goes where most of its placed neighbours' compass exits put it,
+// exits that the way back confirms weighing the most. A room whose cell is
+// taken goes to the nearest free cell within a few rings; past them, to a
+// row of spare cells below the panel, so a map of contradictions costs no
+// more than one without.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "drawing/layout.h"
+#include "drawing/layout_levels.h"
+
+namespace zelvor::drawing {
+
+// Each room's cell on its panel's grid (any origin); unlinked rooms' cells
+// are left at (0, 0).
+std::vector<Point> PlaceCells(std::size_t roomCount, std::span<const LayoutExit> exits,
+                              const LevelPlan& plan);
+
+}  // namespace zelvor::drawing

@@ -1,0 +1,273 @@
+#include "drawing/layout_levels.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <numeric>
+#include <unordered_set>
+#include <utility>
+
+#include "drawing/layout_links.h"
+
+namespace zelvor::drawing {
+namespace {
+
+// Where a room stands from another: floors up, and places in.
+struct Offset {
+  int up = 0;
+  int in = 0;
+  bool operator==(const Offset&) const = default;
+  Offset operator+(Offset o) const { return {up + o.up, in + o.in}; }
+  Offset operator-(Offset o) const { return {up - o.up, in - o.in}; }
+};
+
+Offset LevelStep(Direction d) {
+  switch (d) {
+    case kUp:
+      return {1, 0};
+    case kDown:
+      return {-1, 0};
+    case kIn:
+      return {0, 1};
+    case kOut:
+      return {0, -1};
+    default:
+      return {};
+  }
+}
+
+// Sets of rooms whose floors are known relative to one another: each room
+// keeps its offset from its parent, and after Find from its set's root.
+class FloorSets {
+ public:
+  explicit FloorSets(std::size_t n) : parent_(n), size_(n, 1), offset_(n) {
+    std::iota(parent_.begin(), parent_.end(), std::size_t{0});
+  }
+
+  std::pair<std::size_t, Offset> Find(std::size_t room) {
+    std::size_t root = room;
+    path_.clear();
+    while (parent_[root] != root) {
+      path_.push_back(root);
+      root = parent_[root];
+    }
+    // Nearest the root first, so that each parent already holds its offset
+    // from the root.
+    for (auto it = path_.rbegin(); it != path_.rend(); ++it) {
+      const std::size_t x = *it;
+      if (parent_[x] != root) offset_[x] = offset_[x] + offset_[parent_[x]];
+      parent_[x] = root;
+    }
+    return {root, room == root ? Offset{} : offset_[room]};
+  }
+
+  // Puts b step from a; false when their sets say otherwise already.
+  bool Join(std::size_t a, std::size_t b, Offset step) {
+    const auto [ra, oa] = Find(a);
+    const auto [rb, ob] = Find(b);
+    if (ra == rb) return ob == oa + step;
+    // Where rb's root stands from ra's root.
+    const Offset rootStep = step + oa - ob;
+    if (size_[ra] >= size_[rb]) {
+      parent_[rb] = ra;
+      offset_[rb] = rootStep;
+      size_[ra] += size_[rb];
+    } else {
+      parent_[ra] = rb;
+      offset_[ra] = Offset{} - rootStep;
+      size_[rb] += size_[ra];
+    }
+    return true;
+  }
+
+  bool SameFloor(std::size_t a, std::size_t b) {
+    const auto fa = Find(a);
+    const auto fb = Find(b);
+    return fa.first == fb.first && fa.second == fb.second;
+  }
+
+ private:
+  std::vector<std::size_t> parent_;
+  std::vector<std::size_t> size_;
+  std::vector<Offset> offset_;
+  std::vector<std::size_t> path_;
+};
+
+std::uint64_t PairKey(std::size_t a, std::size_t b) {
+  if (a > b) std::swap(a, b);
+  return (std::uint64_t{a} << 32) ^ std::uint64_t{b};
+}
+
+// Whether compass link u-v lies in a triangle or a square of compass
+// links: part of a cave's fabric rather than a lone passage. Looks at the
+// first few neighbours only, so a hub costs no more than a room.
+class Fabric {
+ public:
+  Fabric(const RoomLinks& links, std::span<const LayoutExit> exits, std::size_t roomCount)
+      : links_(links), exits_(exits), mark_(roomCount, 0) {}
+
+  bool Holds(std::size_t u, std::size_t v) {
+    ++stamp_;
+    std::size_t seen = 0;
+    for (const Link& l : links_.Of(v)) {
+      if (!Compass(l) || seen++ == kNear) break;
+      mark_[l.room] = stamp_;
+    }
+    seen = 0;
+    for (const Link& p : links_.Of(u)) {
+      if (!Compass(p) || seen++ == kNear) break;
+      if (p.room == v) continue;
+      if (mark_[p.room] == stamp_) return true;  // a triangle
+      std::size_t seen2 = 0;
+      for (const Link& q : links_.Of(p.room)) {
+        if (!Compass(q) || seen2++ == kNear) break;
+        if (q.room != u && q.room != v && mark_[q.room] == stamp_) return true;  // a square
+      }
+    }
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kNear = 16;
+  bool Compass(const Link& l) const { return IsCompass(exits_[l.exit].direction); }
+  const RoomLinks& links_;
+  std::span<const LayoutExit> exits_;
+  std::vector<std::uint32_t> mark_;
+  std::uint32_t stamp_ = 0;
+};
+
+}  // namespace
+
+LevelPlan PlanLevels(std::size_t roomCount, std::span<const LayoutExit> exits,
+                     std::optional<std::size_t> first) {
+  const RoomLinks links(roomCount, exits);
+  const auto linked = [&](std::size_t i) {
+    const LayoutExit& e = exits[i];
+    return e.to && *e.to != e.from && e.from < roomCount && *e.to < roomCount &&
+           e.direction < kDirectionCount;
+  };
+
+  // Pairs of rooms joined by up, down, in or out: a compass exit between
+  // them is the way back of a stair, not a passage on one floor.
+  std::unordered_set<std::uint64_t> stairPairs;
+  for (std::size_t i = 0; i < exits.size(); ++i) {
+    if (linked(i) && !IsCompass(exits[i].direction)) {
+      stairPairs.insert(PairKey(exits[i].from, *exits[i].to));
+    }
+  }
+
+  // Compass steps from the nearest stair, over compass links.
+  constexpr auto kFar = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> distance(roomCount, kFar);
+  std::deque<std::size_t> queue;
+  for (std::size_t i = 0; i < exits.size(); ++i) {
+    if (!linked(i) || IsCompass(exits[i].direction)) continue;
+    for (const std::size_t room : {exits[i].from, *exits[i].to}) {
+      if (distance[room] == kFar) {
+        distance[room] = 0;
+        queue.push_back(room);
+      }
+    }
+  }
+  while (!queue.empty()) {
+    const std::size_t room = queue.front();
+    queue.pop_front();
+    for (const Link& l : links.Of(room)) {
+      if (!IsCompass(exits[l.exit].direction) || distance[l.room] != kFar) continue;
+      distance[l.room] = distance[room] + 1;
+      queue.push_back(l.room);
+    }
+  }
+
+  // The order exits are heard in: a rank per exit, sorted by counting.
+  // Ranks: 0 stairs confirmed by their way back, 1 other stairs, then
+  // compass exits: fabric before lone, near before far, confirmed first.
+  std::size_t farthest = 0;
+  for (const std::size_t d : distance) {
+    if (d != kFar) farthest = std::max(farthest, d);
+  }
+  const std::size_t unreached = farthest + 1;
+  const std::size_t perPhase = 2 * (unreached + 1);
+  std::vector<std::size_t> rank(exits.size(), kFar);
+  Fabric fabric(links, exits, roomCount);
+  for (std::size_t i = 0; i < exits.size(); ++i) {
+    if (!linked(i)) continue;
+    const LayoutExit& e = exits[i];
+    const bool confirmed = links.Confirmed(i);
+    if (!IsCompass(e.direction)) {
+      rank[i] = confirmed ? 0 : 1;
+      continue;
+    }
+    if (stairPairs.contains(PairKey(e.from, *e.to))) continue;
+    const std::size_t near = std::max(distance[e.from] == kFar ? unreached : distance[e.from],
+                                      distance[*e.to] == kFar ? unreached : distance[*e.to]);
+    const std::size_t phase = fabric.Holds(e.from, *e.to) ? 0 : 1;
+    rank[i] = 2 + phase * perPhase + 2 * near + (confirmed ? 0 : 1);
+  }
+  const std::size_t ranks = 2 + 2 * perPhase;
+  std::vector<std::size_t> byRank(ranks + 1, 0);
+  for (const std::size_t r : rank) {
+    if (r != kFar) ++byRank[r + 1];
+  }
+  for (std::size_t r = 0; r < ranks; ++r) byRank[r + 1] += byRank[r];
+  std::vector<std::size_t> order(byRank[ranks]);
+  for (std::size_t i = 0; i < exits.size(); ++i) {
+    if (rank[i] != kFar) order[byRank[rank[i]]++] = i;
+  }
+  FloorSets floors(roomCount);
+  for (const std::size_t i : order) floors.Join(exits[i].from, *exits[i].to, LevelStep(exits[i].direction));
+
+  // Panels: rooms of one floor joined by compass links, found one after
+  // another from first, then from links out of the panels found so far.
+  LevelPlan plan;
+  plan.panelOf.assign(roomCount, kNoPanel);
+  std::vector<bool> seen(roomCount, false);
+  std::vector<std::size_t> found;  // every room in a panel, in panel order
+  std::size_t scanned = 0;
+  std::size_t nextByIndex = 0;
+  const auto fill = [&](std::size_t seed) {
+    const std::size_t panel = plan.panels.size();
+    plan.panels.emplace_back();
+    std::vector<std::size_t>& rooms = plan.panels.back();
+    seen[seed] = true;
+    rooms.push_back(seed);
+    for (std::size_t at = 0; at < rooms.size(); ++at) {
+      const std::size_t room = rooms[at];
+      plan.panelOf[room] = panel;
+      for (const Link& l : links.Of(room)) {
+        if (seen[l.room] || !IsCompass(exits[l.exit].direction)) continue;
+        if (!floors.SameFloor(room, l.room)) continue;
+        seen[l.room] = true;
+        rooms.push_back(l.room);
+      }
+    }
+    found.insert(found.end(), rooms.begin(), rooms.end());
+  };
+  if (first && *first < roomCount && !links.Of(*first).empty()) fill(*first);
+  for (;;) {
+    std::optional<std::size_t> seed;
+    for (; !seed && scanned < found.size(); ++scanned) {
+      for (const Link& l : links.Of(found[scanned])) {
+        if (!seen[l.room]) {
+          seed = l.room;
+          break;
+        }
+      }
+      if (seed) break;
+    }
+    for (; !seed && nextByIndex < roomCount; ++nextByIndex) {
+      if (seen[nextByIndex]) continue;
+      if (links.Of(nextByIndex).empty()) {
+        seen[nextByIndex] = true;
+        plan.unlinked.push_back(nextByIndex);
+        continue;
+      }
+      seed = nextByIndex;
+    }
+    if (!seed) break;
+    fill(*seed);
+  }
+  return plan;
+}
+
+}  // namespace zelvor::drawing
