@@ -182,8 +182,9 @@ class Placer {
       // The ring's cells, nearest the centre first: each side's middle out.
       for (int along = 0; along <= r; ++along) {
         for (const int a : {along, -along}) {
-          for (const Point cell : {Point{centre.x + a, centre.y - r}, Point{centre.x + r, centre.y + a},
-                                   Point{centre.x - a, centre.y + r}, Point{centre.x - r, centre.y - a}}) {
+          for (const Point cell :
+               {Point{centre.x + a, centre.y - r}, Point{centre.x + r, centre.y + a},
+                Point{centre.x - a, centre.y + r}, Point{centre.x - r, centre.y - a}}) {
             if (!occupied_.Contains(cell)) return cell;
           }
           if (along == 0) break;

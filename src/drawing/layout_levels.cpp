@@ -215,7 +215,8 @@ LevelPlan PlanLevels(std::size_t roomCount, std::span<const LayoutExit> exits,
     if (rank[i] != kFar) order[byRank[rank[i]]++] = i;
   }
   FloorSets floors(roomCount);
-  for (const std::size_t i : order) floors.Join(exits[i].from, *exits[i].to, LevelStep(exits[i].direction));
+  for (const std::size_t i : order)
+    floors.Join(exits[i].from, *exits[i].to, LevelStep(exits[i].direction));
 
   // Panels: rooms of one floor joined by compass links, found one after
   // another from first, then from links out of the panels found so far.

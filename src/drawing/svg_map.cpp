@@ -17,6 +17,7 @@ constexpr int kFontPixels = 11;
 constexpr int kTextWidth = kBoxWidth - 8;
 constexpr std::size_t kNameLines = 2;
 constexpr int kStubLength = 16;
+constexpr int kLabelPixels = 10;  // the font size of stub labels
 constexpr int kLevelStubLength = 14;
 // Round a level's panel in its print view: the labels of stubs reach past
 // the panel, the rooms of the next panel stand farther.
@@ -231,110 +232,142 @@ void AppendLoop(std::string& out, Point centre, Direction d) {
   AppendPoint(out, Plus(start, across));
 }
 
-// The label of an up/down/in/out stub: "up to 12, Level 2", a link to the
-// room it leads to, beside the stub's outer end.
-void AppendStubLabel(std::string& out, Point tip, Direction d, std::string_view text,
-                     std::string_view href) {
-  const bool leftward = PortOf(d).at.x < 0;
+// The label of a stub: "up to 12, Level 2", a link to the room it leads to,
+// beside the stub's outer end, away from its box.
+struct StubLabel {
+  std::string markup;
+  int width = 0;  // in pixels
+};
+
+void AppendStubLabel(std::string& out, const std::vector<Point>& stub, Point centre,
+                     const StubLabel& label, int drawingWidth, std::string_view href) {
+  const Point tip = stub.back();
+  const Point way{tip.x - stub.front().x, tip.y - stub.front().y};
+  bool leftward = way.x < 0 || (way.x == 0 && tip.x < centre.x);
+  // Kept inside the drawing.
+  if (leftward && tip.x - label.width < 0) leftward = false;
+  if (!leftward && tip.x + label.width > drawingWidth && tip.x - label.width >= 0) leftward = true;
+  Point at{tip.x + (leftward ? -3 : 3), tip.y};
+  if (way.y < 0) at.y -= 2;
+  if (way.y > 0) at.y += 10;
+  if (way.y == 0) at.y -= 4;  // above a level stub
   out.append("<a href=\"#").append(href).append("\"><text class=\"stub-label");
   if (leftward) out.append(" to-left");
   out.append("\" x=\"");
-  AppendInt(out, tip.x + (leftward ? -3 : 3));
+  AppendInt(out, at.x);
   out.append("\" y=\"");
-  AppendInt(out, tip.y + (tip.y < 0 ? -2 : 10));
+  AppendInt(out, at.y);
   out.append("\">");
-  out.append(text);
+  out.append(label.markup);
   out.append("</text></a>");
-}
-
-// Which panel (level) holds each room.
-std::vector<std::size_t> PanelOfRooms(const MapLayout& layout) {
-  std::vector<std::size_t> panelOf(layout.centres.size(), 0);
-  for (std::size_t k = 0; k < layout.centres.size(); ++k) {
-    const Point c = layout.centres[k];
-    for (std::size_t p = 0; p < layout.panels.size(); ++p) {
-      const Box& b = layout.panels[p].box;
-      if (c.x >= b.left && c.x <= b.right && c.y >= b.top && c.y <= b.bottom) {
-        panelOf[k] = p;
-        break;
-      }
-    }
-  }
-  return panelOf;
 }
 
 struct Drawing {
   const MapModel& map;
   const MapLayout& layout;
-  std::vector<std::size_t> panelOf;
   std::string_view idPrefix;
+  std::vector<std::size_t> firstExit;  // by room: the layout index of its first exit
 
-  std::string LevelName(std::size_t room) const {
-    return panelOf[room] < layout.panels.size() ? layout.panels[panelOf[room]].label : "";
+  std::size_t PanelOf(std::size_t room) const {
+    return room < layout.roomPanel.size() ? layout.roomPanel[room] : 0;
   }
 
-  // "up to 12, Level 2" for the way out; "from 6 (up), Level 1" for the
-  // way in.
-  std::string StubText(std::string_view lead, std::string_view number, std::size_t room,
-                       std::string_view tail) const {
+  // "up to 12, Level 2" for the way out, "from 6 (up), Level 1" for the way
+  // in; the level only when it is another than the stub's own.
+  StubLabel StubText(std::string_view lead, std::string_view number, std::size_t other,
+                     std::size_t here, std::string_view tail) const {
+    const std::string shown = Shortened(number, 24);
+    std::string plain = std::string(lead).append(shown).append(tail);
     std::string text(lead);
     text.append("<tspan class=\"iso\">");
-    AppendEscaped(text, Shortened(number, 24));
-    text.append("</tspan>").append(tail).append(", ");
-    AppendEscaped(text, LevelName(room));
-    return text;
+    AppendEscaped(text, shown);
+    text.append("</tspan>").append(tail);
+    if (PanelOf(other) != PanelOf(here) && PanelOf(other) < layout.panels.size()) {
+      text.append(", ");
+      AppendEscaped(text, layout.panels[PanelOf(other)].label);
+      plain.append(", ").append(layout.panels[PanelOf(other)].label);
+    }
+    return {std::move(text), TextWidth(plain, kLabelPixels)};
   }
 
-  void LevelExit(std::string& out, std::size_t k, const MapExit& exit) const {
+  // The room's own exit in direction d, if any, and its index in the layout.
+  std::pair<const MapExit*, std::size_t> OwnExit(std::size_t room, Direction d) const {
+    const std::vector<MapExit>& exits = map.rooms[room].exits;
+    for (std::size_t e = 0; e < exits.size(); ++e) {
+      if (exits[e].direction == d) return {&exits[e], firstExit[room] + e};
+    }
+    return {nullptr, 0};
+  }
+
+  // Whether the exit drawn at layout index i stands at its port.
+  bool AtPort(std::size_t i) const {
+    return i >= layout.drawing.size() || (layout.drawing[i] != ExitDrawing::kStraight &&
+                                          layout.drawing[i] != ExitDrawing::kRouted);
+  }
+
+  // An exit drawn as two stubs, each labelled with the other end, each at
+  // its direction's port (off every line between two rooms); the way in at
+  // the layout's place when the target's port is taken.
+  void Stubs(std::string& out, std::size_t k, const MapExit& exit, std::size_t i) const {
     const MapRoom& room = map.rooms[k];
     const std::size_t target = *exit.targetRoom;
+    const bool level = exit.direction >= kUp;
     const std::vector<Point> stub = StubRoute(layout.centres[k], exit.direction, kLevelStubLength);
-    AppendExitStart(out, room, exit, " level stub");
+    AppendExitStart(out, room, exit, level ? " level stub" : " stub");
     AppendPath(out, stub);
     out.append("\"/>");
     std::string lead(kDirectionWords[exit.direction]);
     lead.append(" to ");
-    AppendStubLabel(out, stub.back(), exit.direction, StubText(lead, exit.target, target, ""),
-                    RoomAnchor(idPrefix, target));
-    // The way in at the other end, unless the target's own exit back
-    // stands there.
+    AppendStubLabel(out, stub, layout.centres[k], StubText(lead, exit.target, target, k, ""),
+                    layout.width, RoomAnchor(idPrefix, target));
+    // The way in at the other end, unless the target's own exit back to
+    // this room stands there already.
     const Direction back = Reverse(exit.direction);
-    const bool ownStub = std::any_of(map.rooms[target].exits.begin(), map.rooms[target].exits.end(),
-                                     [&](const MapExit& e) { return e.direction == back; });
-    if (ownStub) return;
-    std::vector<Point> in = StubRoute(layout.centres[target], back, kLevelStubLength);
+    const auto [own, ownIndex] = OwnExit(target, back);
+    if (own != nullptr && own->targetRoom == k) return;
+    std::vector<Point> in =
+        own == nullptr || !AtPort(ownIndex)
+            ? StubRoute(layout.centres[target], back, kLevelStubLength)
+            : (i < layout.targetStubs.size() ? layout.targetStubs[i] : std::vector<Point>{});
+    if (in.size() < 2) return;
+    const std::vector<Point> outward = in;
     std::reverse(in.begin(), in.end());
-    out.append("<path class=\"level stub incoming\" d=\"");
+    out.append(level ? "<path class=\"level stub incoming\" d=\""
+                     : "<path class=\"stub incoming\" d=\"");
     AppendPath(out, in);
     out.append("\"/>");
     std::string tail = " (";
     tail.append(kDirectionWords[exit.direction]).append(")");
-    AppendStubLabel(out, in.front(), back, StubText("from ", room.number, k, tail),
+    AppendStubLabel(out, outward, layout.centres[target],
+                    StubText("from ", room.number, k, target, tail), layout.width,
                     RoomAnchor(idPrefix, k));
   }
 
-  void Exit(std::string& out, std::size_t k, std::size_t e, std::size_t layoutIndex) const {
+  void Exit(std::string& out, std::size_t k, std::size_t e, std::size_t i) const {
     const MapRoom& room = map.rooms[k];
     const MapExit& exit = room.exits[e];
     const Point centre = layout.centres[k];
-    if (exit.targetRoom == k) {
-      AppendExitStart(out, room, exit, " self-loop");
-      AppendLoop(out, centre, exit.direction);
-      out.append("\"/>");
-      return;
-    }
-    if (exit.targetRoom && exit.direction >= kUp) {
-      LevelExit(out, k, exit);
-      return;
-    }
-    if (!exit.targetRoom) {
+    const ExitDrawing how = i < layout.drawing.size() ? layout.drawing[i] : ExitDrawing::kRouted;
+    // Stubs to nowhere and loops at places of their own, off every line
+    // between two rooms.
+    if (how == ExitDrawing::kDangling || !exit.targetRoom) {
       AppendExitStart(out, room, exit, exit.direction >= kUp ? " level" : "");
       AppendPath(out, StubRoute(centre, exit.direction, kStubLength));
       out.append("\"/>");
       return;
     }
-    AppendExitStart(out, room, exit, layout.straight[layoutIndex] ? "" : " routed");
-    AppendPath(out, layout.routes[layoutIndex]);
+    if (how == ExitDrawing::kLoop || exit.targetRoom == k) {
+      AppendExitStart(out, room, exit, " self-loop");
+      AppendLoop(out, centre, exit.direction);
+      out.append("\"/>");
+      return;
+    }
+    if (how == ExitDrawing::kStubs || exit.direction >= kUp) {
+      Stubs(out, k, exit, i);
+      return;
+    }
+    AppendExitStart(out, room, exit, how == ExitDrawing::kStraight ? "" : " routed");
+    AppendPath(out, layout.routes[i]);
     out.append("\"/>");
   }
 };
@@ -391,7 +424,11 @@ void AppendMapSvg(std::string& out, const MapModel& map, std::string_view idPref
   AppendPoint(out, {layout.width, layout.height});
   out.append("\"><g class=\"drawn\" id=\"").append(group).append("\">");
   AppendPanels(out, layout);
-  const Drawing drawing{map, layout, PanelOfRooms(layout), idPrefix};
+  std::vector<std::size_t> firstExit(map.rooms.size(), 0);
+  for (std::size_t k = 1; k < map.rooms.size(); ++k) {
+    firstExit[k] = firstExit[k - 1] + map.rooms[k - 1].exits.size();
+  }
+  const Drawing drawing{map, layout, idPrefix, std::move(firstExit)};
   std::size_t layoutIndex = 0;
   for (std::size_t k = 0; k < map.rooms.size(); ++k) {
     for (std::size_t e = 0; e < map.rooms[k].exits.size(); ++e) {

@@ -92,7 +92,8 @@ MEASURE = """<script>
       for (let s = 0; s < length; s += 2) points.push(point(path.getPointAtLength(s), m));
       points.push(point(path.getPointAtLength(length), m));
       const style = getComputedStyle(path);
-      out.exits.push({file, from: path.dataset.from, dir: path.dataset.dir, to: path.dataset.to,
+      out.exits.push({file, from: path.dataset.from ?? null, dir: path.dataset.dir ?? null,
+                      to: path.dataset.to ?? null,
                       cls: path.getAttribute('class') || '', points, stroke: style.stroke,
                       marker: style.markerEnd, dashes: style.strokeDasharray});
     }
@@ -264,7 +265,11 @@ class BrowserTest(unittest.TestCase):
         for e in exits:
             points = e["points"]
             self.assertTrue(on_edge(points[0], self.rooms[e["from"]]["box"]), e)
-            if e["to"] in self.rooms and e["dir"] in STEPS:
+            if "stub" in e["cls"].split():
+                # Drawn as a stub at each end, labelled with a link there.
+                self.assertLess(length_of(points), 30, e)
+                self.assertIn("#" + self.rooms[e["to"]]["id"], {a["href"] for a in self.labels})
+            elif e["to"] in self.rooms:
                 self.assertTrue(on_edge(points[-1], self.rooms[e["to"]]["box"]), e)
         for e in self.exits:
             for room in self.rooms.values():
