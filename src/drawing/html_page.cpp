@@ -105,6 +105,7 @@ void AppendRoomList(std::string& out, const MapModel& map, std::string_view anch
 // The maps, worst first: most errors, then most warnings, then page order.
 void AppendOverview(std::string& out, const std::vector<WorldEntry>& world) {
   std::vector<const WorldEntry*> order;
+  order.reserve(world.size());
   for (const WorldEntry& map : world) order.push_back(&map);
   std::stable_sort(order.begin(), order.end(), [](const WorldEntry* a, const WorldEntry* b) {
     return a->errors != b->errors ? a->errors > b->errors : a->warnings > b->warnings;

@@ -577,6 +577,73 @@ class ThemeTest(unittest.TestCase):
         self.check(result)
 
 
+VIEWER = """<script>
+(() => {
+  const out = {};
+  // Search: by name across maps, by number first.
+  const input = document.getElementById('find');
+  out.finderShown = !document.getElementById('finder').hidden;
+  const results = (query, then) => {
+    input.value = query;
+    input.dispatchEvent(new Event('input'));
+    setTimeout(() => then([...document.querySelectorAll('#found a')].map(
+        a => [a.textContent, a.getAttribute('href')])), 400);
+  };
+  results('attic', (byName) => {
+    out.byName = byName;
+    results('1', (byNumber) => {
+      out.byNumber = byNumber;
+      // Fit to screen: the whole drawing within its frame.
+      const frame = document.querySelector('section[data-file="wide.loc"] div.drawing');
+      const fit = frame.previousElementSibling.querySelector('button');
+      fit.click();
+      const svg = frame.querySelector('svg.map');
+      out.fit = {label: fit.textContent, svg: [+svg.getAttribute('width'),
+                 +svg.getAttribute('height')], frame: [frame.clientWidth, innerHeight]};
+      const pre = document.createElement('pre');
+      pre.id = 'viewer';
+      pre.textContent = JSON.stringify(out);
+      document.body.appendChild(pre);
+    });
+  });
+})();
+</script>"""
+
+
+class ViewerTest(unittest.TestCase):
+    """Search by number or name, and fit to the screen, in the browser."""
+
+    def test_search_and_fit(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            world = os.path.join(tmp, "world")
+            # A wide map, so that fitting it shrinks it.
+            wide = [(str(n), f"Hall {n}", "x", " ".join(
+                ([f"w='{n - 1}'"] if n > 1 else []) + ([f"e='{n + 1}'"] if n < 30 else [])))
+                for n in range(1, 31)]
+            write_world(world, {
+                "space.loc": loc_file("Tarn Space", [("10", "High Orbit", "Stars.", "")], ""),
+                "moor.loc": loc_file("Moor", MOOR, " from='1' to='Tarn.Tarn Space.10'"),
+                "wide.loc": loc_file("Wide", wide, " from='1' to='Tarn.Tarn Space.10'")})
+            page_path = os.path.join(tmp, "viewer.html")
+            with open(page_path, "w") as f:
+                f.write(with_script(page_of(world), VIEWER))
+            viewer = dumped_json(chromium(["--virtual-time-budget=5000", "--dump-dom",
+                                           "file://" + page_path], os.path.join(tmp, "p")),
+                                 "viewer")
+        self.assertTrue(viewer["finderShown"])
+        self.assertEqual([text for text, _ in viewer["byName"]], ["7 Attic"])
+        self.assertTrue(viewer["byName"][0][1].startswith("#"))
+        # The rooms numbered 1 first (one per map), then those starting with 1.
+        numbers = [text.split()[0] for text, _ in viewer["byNumber"]]
+        self.assertEqual(numbers[:2], ["1", "1"])
+        self.assertIn("10", numbers)
+        fit = viewer["fit"]
+        self.assertEqual(fit["label"], "Fit")
+        self.assertLessEqual(fit["svg"][0], fit["frame"][0])
+        self.assertGreater(fit["svg"][0], fit["frame"][0] / 3)
+        self.assertLessEqual(fit["svg"][1], fit["frame"][1])
+
+
 def gen_world_map(index, rooms, row=25):
     """A map as bench/gen_world writes it: a grid of two-way exits, one exit
     to nowhere, one without a way back."""
