@@ -14,12 +14,15 @@
 
 #include "drawing/layout.h"
 #include "drawing/layout_levels.h"
+#include "drawing/layout_links.h"
 
 namespace zelvor::drawing {
 
 // Each room's cell on its panel's grid (any origin); unlinked rooms' cells
 // are left at (0, 0).
+// outvoted: by exit, those left out (layout_disputes.h).
 std::vector<Point> PlaceCells(std::size_t roomCount, std::span<const LayoutExit> exits,
+                              const RoomLinks& links, const std::vector<bool>& outvoted,
                               const LevelPlan& plan);
 
 }  // namespace zelvor::drawing
