@@ -393,7 +393,7 @@ MapLayout LayOutMap(std::size_t roomCount, std::span<const LayoutExit> exits,
   const RoomLinks links(roomCount, exits);
   const LevelPlan levels = PlanLevels(roomCount, exits, links, first);
   const std::vector<Point> cells =
-      PlaceCells(roomCount, exits, links, OutvotedExits(exits, links, levels), levels);
+      PlaceCells(roomCount, exits, links, SettleDisputes(exits, links, levels), levels);
 
   std::vector<PanelPlan> plans;
   plans.reserve(levels.panels.size() + 1);

@@ -16,6 +16,9 @@ namespace {
 // back confirms the exit.
 constexpr int kConfirmedWeight = 3;
 constexpr int kLoneWeight = 1;
+// The settled tree's word on where a room stands from a placed neighbour
+// (layout_disputes.h): a tie-breaker between exits that disagree.
+constexpr int kTreeWeight = 1;
 // Rings of cells searched round a taken cell before a room goes to the
 // spare rows.
 constexpr int kSearchRings = 6;
@@ -84,8 +87,13 @@ class CellSet {
 class Placer {
  public:
   Placer(std::size_t roomCount, std::span<const LayoutExit> exits, const RoomLinks& links,
-         const std::vector<bool>& outvoted, const LevelPlan& plan)
-      : compass_(roomCount), placed_(roomCount, false), votes_(roomCount, 0), cells_(roomCount) {
+         const Settled& settled, const LevelPlan& plan)
+      : compass_(roomCount),
+        placed_(roomCount, false),
+        votes_(roomCount, 0),
+        cells_(roomCount),
+        tree_(settled.cells) {
+    const std::vector<bool>& outvoted = settled.outvoted;
     for (std::size_t i = 0; i < exits.size(); ++i) {
       const LayoutExit& e = exits[i];
       if (!e.to || *e.to == e.from || e.from >= roomCount || *e.to >= roomCount ||
@@ -165,6 +173,16 @@ class Placer {
     }
   }
 
+  void Vote(Point cell, int weight) {
+    auto found = std::find_if(candidates_.begin(), candidates_.end(),
+                              [&](const auto& c) { return c.first == cell; });
+    if (found == candidates_.end()) {
+      if (candidates_.size() < kCandidates) candidates_.emplace_back(cell, weight);
+    } else {
+      found->second += weight;
+    }
+  }
+
   // The free cell most of the placed neighbours' exits put room in (the
   // first such among equals); when all of those are taken, the free cell
   // nearest the best of them.
@@ -174,13 +192,10 @@ class Placer {
       if (!placed_[nb.room]) continue;
       const Point at = cells_[nb.room];
       const Point cell{at.x - nb.step.x, at.y - nb.step.y};
-      auto found = std::find_if(candidates_.begin(), candidates_.end(),
-                                [&](const auto& c) { return c.first == cell; });
-      if (found == candidates_.end()) {
-        if (candidates_.size() < kCandidates) candidates_.emplace_back(cell, nb.weight);
-      } else {
-        found->second += nb.weight;
-      }
+      Vote(cell, nb.weight);
+      // Where the settled tree puts it from this neighbour.
+      const Point treeStep{tree_[room].x - tree_[nb.room].x, tree_[room].y - tree_[nb.room].y};
+      Vote({at.x + treeStep.x, at.y + treeStep.y}, kTreeWeight);
     }
     const std::pair<Point, int>* best = nullptr;
     const std::pair<Point, int>* bestFree = nullptr;
@@ -300,8 +315,9 @@ class Placer {
   std::vector<bool> placed_;
   std::vector<int> votes_;
   std::vector<Point> cells_;
-  CellSet occupied_;  // of the panel being placed
-  Point low_;         // the panel's placed cells' bounds
+  std::vector<Point> tree_;  // the settled tree's cells
+  CellSet occupied_;         // of the panel being placed
+  Point low_;                // the panel's placed cells' bounds
   Point high_;
   bool spareRows_ = false;
   Point spareOrigin_;
@@ -321,9 +337,9 @@ class Placer {
 }  // namespace
 
 std::vector<Point> PlaceCells(std::size_t roomCount, std::span<const LayoutExit> exits,
-                              const RoomLinks& links, const std::vector<bool>& outvoted,
+                              const RoomLinks& links, const Settled& settled,
                               const LevelPlan& plan) {
-  return Placer(roomCount, exits, links, outvoted, plan).Place(plan);
+  return Placer(roomCount, exits, links, settled, plan).Place(plan);
 }
 
 }  // namespace zelvor::drawing

@@ -147,7 +147,7 @@ class Settler {
     }
   }
 
-  std::vector<bool> Take() { return std::move(outvoted_); }
+  Settled Take() { return {std::move(outvoted_), std::move(cell_)}; }
 
  private:
   bool Compass(const Link& l) const { return IsCompass(exits_[l.exit].direction); }
@@ -233,8 +233,8 @@ class Settler {
 
 }  // namespace
 
-std::vector<bool> OutvotedExits(std::span<const LayoutExit> exits, const RoomLinks& links,
-                                const LevelPlan& plan) {
+Settled SettleDisputes(std::span<const LayoutExit> exits, const RoomLinks& links,
+                       const LevelPlan& plan) {
   Settler settler(exits, links, plan);
   for (std::size_t p = 0; p < plan.panels.size(); ++p) settler.SettlePanel(p);
   return settler.Take();

@@ -7,7 +7,8 @@
 // runs into its neighbours. Here each panel is first laid out as a tree,
 // overlaps allowed, and each such disagreement is settled by the choice
 // under which the branch beyond it overlaps fewer rooms and agrees with
-// more of its other exits; the exit that lost is then left out of placing.
+// more of its other exits; the exit that lost is then left out of placing,
+// and the tree's cells break ties between the votes that remain.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +21,12 @@
 
 namespace zelvor::drawing {
 
-// By exit index: true for an exit outvoted by its way back.
-std::vector<bool> OutvotedExits(std::span<const LayoutExit> exits, const RoomLinks& links,
-                                const LevelPlan& plan);
+struct Settled {
+  std::vector<bool> outvoted;  // by exit: true for an exit outvoted by its way back
+  std::vector<Point> cells;    // by room: its cell in the settled tree of its panel
+};
+
+Settled SettleDisputes(std::span<const LayoutExit> exits, const RoomLinks& links,
+                       const LevelPlan& plan);
 
 }  // namespace zelvor::drawing
