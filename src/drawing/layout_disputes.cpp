@@ -150,7 +150,7 @@ class Settler {
   Settled Take() { return {std::move(outvoted_), std::move(cell_)}; }
 
  private:
-  bool Compass(const Link& l) const { return IsCompass(exits_[l.exit].direction); }
+  static bool Compass(const Link& l) { return l.compass; }
   // Whether link l, an exit of room, agrees with the cells.
   bool Agrees(std::size_t room, const Link& l) const {
     return parent_[l.room] != kNone && Plus(cell_[room], Implied(exits_, room, l)) == cell_[l.room];

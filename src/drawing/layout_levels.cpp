@@ -104,24 +104,25 @@ std::uint64_t PairKey(std::size_t a, std::size_t b) {
 // first few neighbours only, so a hub costs no more than a room.
 class Fabric {
  public:
-  Fabric(const RoomLinks& links, std::span<const LayoutExit> exits, std::size_t roomCount)
-      : links_(links), exits_(exits), mark_(roomCount, 0) {}
+  Fabric(const RoomLinks& links, std::size_t roomCount) : links_(links), mark_(roomCount, 0) {}
 
   bool Holds(std::size_t u, std::size_t v) {
     ++stamp_;
     std::size_t seen = 0;
     for (const Link& l : links_.Of(v)) {
-      if (!Compass(l) || seen++ == kNear) break;
+      if (!Compass(l)) continue;
+      if (seen++ == kNear) break;
       mark_[l.room] = stamp_;
     }
     seen = 0;
     for (const Link& p : links_.Of(u)) {
-      if (!Compass(p) || seen++ == kNear) break;
-      if (p.room == v) continue;
+      if (!Compass(p) || p.room == v) continue;
+      if (seen++ == kNear) break;
       if (mark_[p.room] == stamp_) return true;  // a triangle
       std::size_t seen2 = 0;
       for (const Link& q : links_.Of(p.room)) {
-        if (!Compass(q) || seen2++ == kNear) break;
+        if (!Compass(q)) continue;
+        if (seen2++ == kNear) break;
         if (q.room != u && q.room != v && mark_[q.room] == stamp_) return true;  // a square
       }
     }
@@ -130,9 +131,8 @@ class Fabric {
 
  private:
   static constexpr std::size_t kNear = 16;
-  bool Compass(const Link& l) const { return IsCompass(exits_[l.exit].direction); }
+  static bool Compass(const Link& l) { return l.compass; }
   const RoomLinks& links_;
-  std::span<const LayoutExit> exits_;
   std::vector<std::uint32_t> mark_;
   std::uint32_t stamp_ = 0;
 };
@@ -238,7 +238,7 @@ LevelPlan PlanLevels(std::size_t roomCount, std::span<const LayoutExit> exits,
     const std::size_t room = queue.front();
     queue.pop_front();
     for (const Link& l : links.Of(room)) {
-      if (!IsCompass(exits[l.exit].direction) || distance[l.room] != kFar) continue;
+      if (!l.compass || distance[l.room] != kFar) continue;
       distance[l.room] = distance[room] + 1;
       queue.push_back(l.room);
     }
@@ -249,12 +249,14 @@ LevelPlan PlanLevels(std::size_t roomCount, std::span<const LayoutExit> exits,
   // links in a loop, then bridges (links whose loss would cut the floor in
   // two: a slope between floors is one), those with a smaller side first;
   // among equals near a stair before far, confirmed before lone.
-  const auto usable = [&](std::size_t i) {
-    return IsCompass(exits[i].direction) &&
-           !stairPairs.contains(PairKey(exits[i].from, *exits[i].to));
-  };
+  std::vector<bool> passage(exits.size(), false);  // compass, and not beside a stair
+  for (std::size_t i = 0; i < exits.size(); ++i) {
+    passage[i] = linked(i) && IsCompass(exits[i].direction) &&
+                 !stairPairs.contains(PairKey(exits[i].from, *exits[i].to));
+  }
+  const auto usable = [&](std::size_t i) { return passage[i]; };
   const Bridges bridges(roomCount, links, usable);
-  Fabric fabric(links, exits, roomCount);
+  Fabric fabric(links, roomCount);
   using Rank = std::array<std::size_t, 4>;
   std::vector<std::pair<Rank, std::size_t>> order;
   order.reserve(exits.size());
@@ -296,7 +298,7 @@ LevelPlan PlanLevels(std::size_t roomCount, std::span<const LayoutExit> exits,
       const std::size_t room = rooms[at];
       plan.panelOf[room] = panel;
       for (const Link& l : links.Of(room)) {
-        if (seen[l.room] || !IsCompass(exits[l.exit].direction)) continue;
+        if (seen[l.room] || !l.compass) continue;
         if (!floors.SameFloor(room, l.room)) continue;
         seen[l.room] = true;
         rooms.push_back(l.room);
