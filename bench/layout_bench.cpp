@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <numbers>
@@ -45,9 +46,17 @@ using Polyline = std::vector<Vec>;
 
 // --- cost ---------------------------------------------------------------
 
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 int Cost(const std::vector<int>& sizes) {
-  std::printf("| shape | rooms | exits | layout time | per 1,000 rooms | peak memory |\n");
-  std::printf("|---|---|---|---|---|---|\n");
+  std::printf(
+      "| shape | rooms | exits | layout, wall | layout, CPU | CPU per 1,000 rooms | peak "
+      "memory |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
   for (const std::string& shape : zelvor::testing::CostShapes()) {
     for (const int rooms : sizes) {
       int fds[2];
@@ -58,12 +67,14 @@ int Cost(const std::vector<int>& sizes) {
         const CaveMap map = zelvor::testing::BuildCostShape(shape, 7, rooms);
         const std::vector<LayoutExit> exits = map.LayoutExits();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = CpuSeconds();
         const MapLayout layout = zelvor::drawing::LayOutMap(map.cells.size(), exits, 0);
+        const double cpu = CpuSeconds() - cpuStart;
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         char line[128];
-        const int n = std::snprintf(line, sizeof line, "%zu %zu %.6f\n", map.cells.size(),
-                                    exits.size() + (layout.width > 0 ? 0 : 1), seconds);
+        const int n = std::snprintf(line, sizeof line, "%zu %zu %.6f %.6f\n", map.cells.size(),
+                                    exits.size() + (layout.width > 0 ? 0 : 1), seconds, cpu);
         if (write(fds[1], line, static_cast<std::size_t>(n)) != n) _exit(1);
         _exit(0);
       }
@@ -77,12 +88,15 @@ int Cost(const std::vector<int>& sizes) {
       std::size_t roomCount = 0;
       std::size_t exitCount = 0;
       double seconds = 0;
-      if (got <= 0 || std::sscanf(buffer, "%zu %zu %lf", &roomCount, &exitCount, &seconds) != 3) {
-        std::printf("| %s | %d | failed | | | |\n", shape.c_str(), rooms);
+      double cpu = 0;
+      if (got <= 0 ||
+          std::sscanf(buffer, "%zu %zu %lf %lf", &roomCount, &exitCount, &seconds, &cpu) != 4) {
+        std::printf("| %s | %d | failed | | | | |\n", shape.c_str(), rooms);
         continue;
       }
-      std::printf("| %s | %zu | %zu | %.3f s | %.2f ms | %.1f MB |\n", shape.c_str(), roomCount,
-                  exitCount, seconds, 1000.0 * seconds / (static_cast<double>(roomCount) / 1000.0),
+      std::printf("| %s | %zu | %zu | %.3f s | %.3f s | %.2f ms | %.1f MB |\n", shape.c_str(),
+                  roomCount, exitCount, seconds, cpu,
+                  1000.0 * cpu / (static_cast<double>(roomCount) / 1000.0),
                   static_cast<double>(usage.ru_maxrss) / 1024.0);
       std::fflush(stdout);
     }
