@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <numbers>
@@ -45,9 +46,17 @@ using Polyline = std::vector<Vec>;
 
 // --- cost ---------------------------------------------------------------
 
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 int Cost(const std::vector<int>& sizes) {
-  std::printf("| shape | rooms | exits | layout time | per 1,000 rooms | peak memory |\n");
-  std::printf("|---|---|---|---|---|---|\n");
+  std::printf(
+      "| shape | rooms | exits | layout, wall | layout, CPU | CPU per 1,000 rooms | peak "
+      "memory |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
   for (const std::string& shape : zelvor::testing::CostShapes()) {
     for (const int rooms : sizes) {
       int fds[2];
@@ -58,12 +67,14 @@ int Cost(const std::vector<int>& sizes) {
         const CaveMap map = zelvor::testing::BuildCostShape(shape, 7, rooms);
         const std::vector<LayoutExit> exits = map.LayoutExits();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = CpuSeconds();
         const MapLayout layout = zelvor::drawing::LayOutMap(map.cells.size(), exits, 0);
+        const double cpu = CpuSeconds() - cpuStart;
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         char line[128];
-        const int n = std::snprintf(line, sizeof line, "%zu %zu %.6f\n", map.cells.size(),
-                                    exits.size() + (layout.width > 0 ? 0 : 1), seconds);
+        const int n = std::snprintf(line, sizeof line, "%zu %zu %.6f %.6f\n", map.cells.size(),
+                                    exits.size() + (layout.width > 0 ? 0 : 1), seconds, cpu);
         if (write(fds[1], line, static_cast<std::size_t>(n)) != n) _exit(1);
         _exit(0);
       }
@@ -77,12 +88,15 @@ int Cost(const std::vector<int>& sizes) {
       std::size_t roomCount = 0;
       std::size_t exitCount = 0;
       double seconds = 0;
-      if (got <= 0 || std::sscanf(buffer, "%zu %zu %lf", &roomCount, &exitCount, &seconds) != 3) {
-        std::printf("| %s | %d | failed | | | |\n", shape.c_str(), rooms);
+      double cpu = 0;
+      if (got <= 0 ||
+          std::sscanf(buffer, "%zu %zu %lf %lf", &roomCount, &exitCount, &seconds, &cpu) != 4) {
+        std::printf("| %s | %d | failed | | | | |\n", shape.c_str(), rooms);
         continue;
       }
-      std::printf("| %s | %zu | %zu | %.3f s | %.2f ms | %.1f MB |\n", shape.c_str(), roomCount,
-                  exitCount, seconds, 1000.0 * seconds / (static_cast<double>(roomCount) / 1000.0),
+      std::printf("| %s | %zu | %zu | %.3f s | %.3f s | %.2f ms | %.1f MB |\n", shape.c_str(),
+                  roomCount, exitCount, seconds, cpu,
+                  1000.0 * cpu / (static_cast<double>(roomCount) / 1000.0),
                   static_cast<double>(usage.ru_maxrss) / 1024.0);
       std::fflush(stdout);
     }
@@ -285,7 +299,8 @@ Ours RunOurs(const CaveMap& map) {
   Pairs(map, &firstExit);
   for (const std::size_t i : firstExit) {
     ours.lines.push_back(ToLine(layout.routes[i]));
-    if (layout.drawing[i] == ExitDrawing::kStraight) ours.straightLines.push_back(ToLine(layout.routes[i]));
+    if (layout.drawing[i] == ExitDrawing::kStraight)
+      ours.straightLines.push_back(ToLine(layout.routes[i]));
     if (!layout.targetStubs[i].empty()) ours.lines.push_back(ToLine(layout.targetStubs[i]));
   }
   // Overlaps and lines through boxes, by a grid of buckets.
@@ -320,8 +335,8 @@ Ours RunOurs(const CaveMap& map) {
         const auto found = buckets.find({static_cast<int>(q.x) / 200, static_cast<int>(q.y) / 200});
         for (int dx = -1; dx <= 1 && !through; ++dx) {
           for (int dy = -1; dy <= 1 && !through; ++dy) {
-            const auto near = buckets.find(
-                {static_cast<int>(q.x) / 200 + dx, static_cast<int>(q.y) / 200 + dy});
+            const auto near =
+                buckets.find({static_cast<int>(q.x) / 200 + dx, static_cast<int>(q.y) / 200 + dy});
             if (near == buckets.end()) continue;
             for (const std::size_t k : near->second) {
               if (InsideBox(q, zelvor::drawing::RoomBox(layout.centres[k]))) through = true;
@@ -349,9 +364,18 @@ int Compare(const std::string& dir, int rooms) {
     double worst = 100;
   };
   std::map<std::string, Total> totals;
+  // LAYOUT_SEEDS: the seeds of the maps ("11 12"); LAYOUT_GRAPHVIZ=0: ours only.
+  std::vector<std::uint32_t> seeds;
+  {
+    std::istringstream words(std::getenv("LAYOUT_SEEDS") != nullptr ? std::getenv("LAYOUT_SEEDS")
+                                                                    : "11 12");
+    for (std::uint32_t seed = 0; words >> seed;) seeds.push_back(seed);
+  }
+  const bool graphviz = std::getenv("LAYOUT_GRAPHVIZ") == nullptr ||
+                        std::string(std::getenv("LAYOUT_GRAPHVIZ")) != "0";
   for (const std::string& shape : zelvor::testing::CaveShapes()) {
-    for (const std::uint32_t seed : {11u, 12u}) {
-      const CaveMap map = zelvor::testing::GrowShape(shape, seed, rooms, std::getenv("BENT") ? std::atoi(std::getenv("BENT")) : 3);
+    for (const std::uint32_t seed : seeds) {
+      const CaveMap map = zelvor::testing::GrowShape(shape, seed, rooms, 3);
       const Ours ours = RunOurs(map);
       const auto [good, measured] = Fidelity(map, ours.at, false);
       const std::size_t crossings = Crossings(ours.lines);
@@ -363,12 +387,12 @@ int Compare(const std::string& dir, int rooms) {
       t.measured += measured;
       t.crossings += crossings;
       t.worst = std::min(t.worst, percent(good, measured));
-      std::printf("| %s | %u | %zu | %zu | %.2f%% | %zu (%zu) | %zu | %zu, %zu |", shape.c_str(), seed,
-                  map.cells.size(), measured, percent(good, measured), crossings, Crossings(ours.straightLines), ours.panels,
-                  ours.overlaps, ours.throughRooms);
+      std::printf("| %s | %u | %zu | %zu | %.2f%% | %zu (%zu) | %zu | %zu, %zu |", shape.c_str(),
+                  seed, map.cells.size(), measured, percent(good, measured), crossings,
+                  Crossings(ours.straightLines), ours.panels, ours.overlaps, ours.throughRooms);
       for (const std::string tool : {"neato", "dot"}) {
-        const Drawn drawn =
-            RunGraphviz(tool, map, dir + "/" + shape + "-" + std::to_string(seed));
+        if (!graphviz) break;
+        const Drawn drawn = RunGraphviz(tool, map, dir + "/" + shape + "-" + std::to_string(seed));
         if (!drawn.ok) {
           std::printf(" not run | |");
           continue;
@@ -386,10 +410,13 @@ int Compare(const std::string& dir, int rooms) {
       std::fflush(stdout);
     }
   }
-  std::printf("\n| layout | fidelity overall | worst map | crossings, all maps |\n|---|---|---|---|\n");
+  std::printf(
+      "\n| layout | fidelity overall | worst map | crossings, all maps |\n|---|---|---|---|\n");
   for (const auto& [name, t] : totals) {
     std::printf("| %s | %.2f%% | %.2f%% | %zu |\n", name.c_str(),
-                t.measured == 0 ? 100.0 : 100.0 * static_cast<double>(t.good) / static_cast<double>(t.measured),
+                t.measured == 0
+                    ? 100.0
+                    : 100.0 * static_cast<double>(t.good) / static_cast<double>(t.measured),
                 t.worst, t.crossings);
   }
   return 0;
@@ -404,6 +431,36 @@ int main(int argc, char** argv) {
     for (std::size_t i = 1; i < args.size(); ++i) sizes.push_back(std::stoi(args[i]));
     if (sizes.empty()) sizes = {20000, 80000};
     return Cost(sizes);
+  }
+  if (args.size() >= 3 && args[0] == "misses") {
+    const CaveMap map =
+        zelvor::testing::GrowShape(args[1], static_cast<std::uint32_t>(std::stoi(args[2])), 800, 3);
+    const std::vector<LayoutExit> exits = map.LayoutExits();
+    const MapLayout layout = zelvor::drawing::LayOutMap(map.cells.size(), exits, 0);
+    for (std::size_t i = 0; i < map.exits.size(); ++i) {
+      const auto& e = map.exits[i];
+      if (!map.Measured(e)) continue;
+      const Point a = layout.centres[e.exit.from];
+      const Point b = layout.centres[*e.exit.to];
+      const Point s = zelvor::drawing::Step(e.exit.direction);
+      const int dx = (b.x - a.x) / zelvor::drawing::kCellWidth;
+      const int dy = (b.y - a.y) / zelvor::drawing::kCellHeight;
+      if (dx == s.x && dy == s.y) continue;
+      // Is the way back bent, or missing?
+      std::string back = "none";
+      for (const auto& f : map.exits) {
+        if (f.exit.from == *e.exit.to && f.exit.to == e.exit.from)
+          back = std::to_string(f.exit.direction) + (f.bent ? "bent" : "");
+      }
+      std::printf(
+          "exit %zu: %zu->%zu dir %zu drawn (%d,%d) panels %zu %zu back %s true from (%d,%d) to "
+          "(%d,%d)\n",
+          i, e.exit.from, *e.exit.to, static_cast<std::size_t>(e.exit.direction), dx, dy,
+          layout.roomPanel[e.exit.from], layout.roomPanel[*e.exit.to], back.c_str(),
+          map.cells[e.exit.from].x, map.cells[e.exit.from].y, map.cells[*e.exit.to].x,
+          map.cells[*e.exit.to].y);
+    }
+    return 0;
   }
   if (args.size() >= 2 && args[0] == "compare") {
     return Compare(args[1], args.size() >= 3 ? std::stoi(args[2]) : 800);

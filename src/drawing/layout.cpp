@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "drawing/layout_cells.h"
+#include "drawing/layout_disputes.h"
 #include "drawing/layout_levels.h"
 #include "drawing/layout_links.h"
 
@@ -389,8 +390,10 @@ Box RoomBox(Point centre) {
 
 MapLayout LayOutMap(std::size_t roomCount, std::span<const LayoutExit> exits,
                     std::optional<std::size_t> first) {
-  const LevelPlan levels = PlanLevels(roomCount, exits, first);
-  const std::vector<Point> cells = PlaceCells(roomCount, exits, levels);
+  const RoomLinks links(roomCount, exits);
+  const LevelPlan levels = PlanLevels(roomCount, exits, links, first);
+  const std::vector<Point> cells =
+      PlaceCells(roomCount, exits, links, SettleDisputes(exits, links, levels), levels);
 
   std::vector<PanelPlan> plans;
   plans.reserve(levels.panels.size() + 1);

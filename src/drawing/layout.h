@@ -10,12 +10,15 @@
 // to the right, and so on. Every room has a cell of its own, so no two rooms
 // overlap.
 //
-// An exit to the next cell in its direction is drawn as a straight line; a
-// compass exit to a room a few cells off on the same panel is routed along
-// the gaps between the rows and columns of cells, which hold no room box, so
-// it crosses none. Every other exit (up, down, in, out, to another panel, or
-// far across its own) is drawn as two short stubs, one on each room, for the
-// page to label with the other end; an exit to its own room as a loop on it.
+// An exit to the next cell in its direction is drawn as a straight line,
+// but for the rising one (northeast, southwest) of two diagonals across one
+// square, which would cross the other. A compass exit to a room a few cells
+// off on the same panel is routed along the gaps between the rows and
+// columns of cells, which hold no room box, when that route crosses no
+// straight line. Every other exit (up, down, in, out, to another panel, far
+// across its own, or whose route would cross a line) is drawn as two short
+// stubs, one on each room, for the page to label with the other end; an exit
+// to its own room as a loop on it. So lines cross almost never.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -15,9 +16,14 @@ namespace {
 // back confirms the exit.
 constexpr int kConfirmedWeight = 3;
 constexpr int kLoneWeight = 1;
+// The settled tree's word on where a room stands from a placed neighbour
+// (layout_disputes.h): a tie-breaker between exits that disagree.
+constexpr int kTreeWeight = 1;
 // Rings of cells searched round a taken cell before a room goes to the
 // spare rows.
 constexpr int kSearchRings = 6;
+// How far along an exit's line a room whose cell is taken may go.
+constexpr int kFarthest = 2;
 
 struct Neighbour {
   std::size_t room;
@@ -80,13 +86,18 @@ class CellSet {
 
 class Placer {
  public:
-  Placer(std::size_t roomCount, std::span<const LayoutExit> exits, const LevelPlan& plan)
-      : compass_(roomCount), placed_(roomCount, false), votes_(roomCount, 0), cells_(roomCount) {
-    const RoomLinks links(roomCount, exits);
+  Placer(std::size_t roomCount, std::span<const LayoutExit> exits, const RoomLinks& links,
+         const Settled& settled, const LevelPlan& plan)
+      : compass_(roomCount),
+        placed_(roomCount, false),
+        votes_(roomCount, 0),
+        cells_(roomCount),
+        tree_(settled.cells) {
+    const std::vector<bool>& outvoted = settled.outvoted;
     for (std::size_t i = 0; i < exits.size(); ++i) {
       const LayoutExit& e = exits[i];
       if (!e.to || *e.to == e.from || e.from >= roomCount || *e.to >= roomCount ||
-          !IsCompass(e.direction)) {
+          !IsCompass(e.direction) || outvoted[i]) {
         continue;
       }
       const std::size_t panel = plan.panelOf[e.from];
@@ -98,8 +109,28 @@ class Placer {
     }
   }
 
+  // Each panel is placed twice, a room whose cell is taken going once
+  // along its exits' lines and once to the nearest free cell; the placing
+  // with more exits pointing their way stands. Which is better depends on
+  // the map, and both cost the same.
   std::vector<Point> Place(const LevelPlan& plan) {
-    for (const std::vector<std::size_t>& rooms : plan.panels) PlacePanel(rooms.front());
+    std::vector<Point> kept;
+    for (const std::vector<std::size_t>& rooms : plan.panels) {
+      alongTheLines_ = true;
+      PlacePanel(rooms.front());
+      const std::size_t first = PointingTheirWay(rooms);
+      kept.clear();
+      for (const std::size_t room : rooms) kept.push_back(cells_[room]);
+      for (const std::size_t room : rooms) {
+        placed_[room] = false;
+        votes_[room] = 0;
+      }
+      alongTheLines_ = false;
+      PlacePanel(rooms.front());
+      if (PointingTheirWay(rooms) < first) {
+        for (std::size_t i = 0; i < rooms.size(); ++i) cells_[rooms[i]] = kept[i];
+      }
+    }
     return std::move(cells_);
   }
 
@@ -142,6 +173,16 @@ class Placer {
     }
   }
 
+  void Vote(Point cell, int weight) {
+    auto found = std::find_if(candidates_.begin(), candidates_.end(),
+                              [&](const auto& c) { return c.first == cell; });
+    if (found == candidates_.end()) {
+      if (candidates_.size() < kCandidates) candidates_.emplace_back(cell, weight);
+    } else {
+      found->second += weight;
+    }
+  }
+
   // The free cell most of the placed neighbours' exits put room in (the
   // first such among equals); when all of those are taken, the free cell
   // nearest the best of them.
@@ -151,13 +192,10 @@ class Placer {
       if (!placed_[nb.room]) continue;
       const Point at = cells_[nb.room];
       const Point cell{at.x - nb.step.x, at.y - nb.step.y};
-      auto found = std::find_if(candidates_.begin(), candidates_.end(),
-                                [&](const auto& c) { return c.first == cell; });
-      if (found == candidates_.end()) {
-        if (candidates_.size() < kCandidates) candidates_.emplace_back(cell, nb.weight);
-      } else {
-        found->second += nb.weight;
-      }
+      Vote(cell, nb.weight);
+      // Where the settled tree puts it from this neighbour.
+      const Point treeStep{tree_[room].x - tree_[nb.room].x, tree_[room].y - tree_[nb.room].y};
+      Vote({at.x + treeStep.x, at.y + treeStep.y}, kTreeWeight);
     }
     const std::pair<Point, int>* best = nullptr;
     const std::pair<Point, int>* bestFree = nullptr;
@@ -169,7 +207,68 @@ class Placer {
       }
     }
     if (bestFree != nullptr) return bestFree->first;
+    if (alongTheLines_) {
+      if (const std::optional<Point> cell = AlongTheLines(room, best->first)) return *cell;
+    }
     return NearestFree(best->first);
+  }
+
+  // The panel's compass exits whose target stands their way from their room.
+  std::size_t PointingTheirWay(const std::vector<std::size_t>& rooms) const {
+    std::size_t count = 0;
+    for (const std::size_t room : rooms) {
+      for (const Neighbour& nb : compass_[room]) {
+        if (Towards(cells_[room], cells_[nb.room], nb.step)) ++count;
+      }
+    }
+    return count;
+  }
+
+  // Whether a neighbour at cell to, seen from from, stands within 30
+  // degrees of step, on the drawing (cells are wider than tall).
+  static bool Towards(Point from, Point to, Point step) {
+    const double x = static_cast<double>(to.x - from.x) * kCellWidth;
+    const double y = static_cast<double>(to.y - from.y) * kCellHeight;
+    const double sx = step.x * double{kCellWidth};
+    const double sy = step.y * double{kCellHeight};
+    const double along = x * sx + y * sy;
+    // cos 30 degrees squared is 3/4.
+    return along > 0 && 4 * along * along >= 3 * (x * x + y * y) * (sx * sx + sy * sy);
+  }
+
+  // When the cell most exits want is taken: the free cell, next to it or
+  // further along an exit's line, from which most of the placed neighbours
+  // still stand the way the exits say; none when no such cell is free.
+  std::optional<Point> AlongTheLines(std::size_t room, Point wanted) {
+    tried_.clear();
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) tried_.push_back({wanted.x + dx, wanted.y + dy});
+    }
+    std::size_t heard = 0;
+    for (const Neighbour& nb : compass_[room]) {
+      if (!placed_[nb.room]) continue;
+      if (heard++ == kCandidates) break;
+      const Point at = cells_[nb.room];
+      for (int k = 2; k <= kFarthest; ++k)
+        tried_.push_back({at.x - nb.step.x * k, at.y - nb.step.y * k});
+    }
+    std::optional<Point> chosen;
+    int chosenScore = 0;
+    for (const Point cell : tried_) {
+      if (occupied_.Contains(cell)) continue;
+      int score = 0;
+      heard = 0;
+      for (const Neighbour& nb : compass_[room]) {
+        if (!placed_[nb.room]) continue;
+        if (heard++ == kCandidates) break;
+        if (Towards(cell, cells_[nb.room], nb.step)) score += nb.weight;
+      }
+      if (score > chosenScore) {
+        chosen = cell;
+        chosenScore = score;
+      }
+    }
+    return chosen;
   }
 
   // Cells are never freed, so a search round a centre goes on at the ring
@@ -216,8 +315,9 @@ class Placer {
   std::vector<bool> placed_;
   std::vector<int> votes_;
   std::vector<Point> cells_;
-  CellSet occupied_;  // of the panel being placed
-  Point low_;         // the panel's placed cells' bounds
+  std::vector<Point> tree_;  // the settled tree's cells
+  CellSet occupied_;         // of the panel being placed
+  Point low_;                // the panel's placed cells' bounds
   Point high_;
   bool spareRows_ = false;
   Point spareOrigin_;
@@ -228,15 +328,18 @@ class Placer {
     std::size_t next = 0;  // the first not taken yet
   };
   std::vector<VoteQueue> queues_;                    // PlacePanel's, by vote count
+  bool alongTheLines_ = true;                        // where a room whose cell is taken goes
   std::vector<std::pair<Point, int>> candidates_;    // ChooseCell's, kept for their capacity
+  std::vector<Point> tried_;                         // AlongTheLines', likewise
   std::unordered_map<std::uint64_t, int> searched_;  // NearestFree's ring, by centre
 };
 
 }  // namespace
 
 std::vector<Point> PlaceCells(std::size_t roomCount, std::span<const LayoutExit> exits,
+                              const RoomLinks& links, const Settled& settled,
                               const LevelPlan& plan) {
-  return Placer(roomCount, exits, plan).Place(plan);
+  return Placer(roomCount, exits, links, settled, plan).Place(plan);
 }
 
 }  // namespace zelvor::drawing

@@ -2,7 +2,8 @@
 //
 // Placing starts at the panel's first room; then, most votes first, each
 // room goes where most of its placed neighbours' compass exits put it,
-// exits that the way back confirms weighing the most. A room whose cell is
+// exits that the way back confirms weighing the most, and the settled tree
+// of the panel (layout_disputes.h) adding its word. A room whose cell is
 // taken goes to the nearest free cell within a few rings; past them, to a
 // row of spare cells below the panel, so a map of contradictions costs no
 // more than one without.
@@ -13,13 +14,17 @@
 #include <vector>
 
 #include "drawing/layout.h"
+#include "drawing/layout_disputes.h"
 #include "drawing/layout_levels.h"
+#include "drawing/layout_links.h"
 
 namespace zelvor::drawing {
 
 // Each room's cell on its panel's grid (any origin); unlinked rooms' cells
 // are left at (0, 0).
+// settled: the exits left out and the tree's cells (layout_disputes.h).
 std::vector<Point> PlaceCells(std::size_t roomCount, std::span<const LayoutExit> exits,
+                              const RoomLinks& links, const Settled& settled,
                               const LevelPlan& plan);
 
 }  // namespace zelvor::drawing

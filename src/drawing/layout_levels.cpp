@@ -1,6 +1,7 @@
 #include "drawing/layout_levels.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <numeric>
@@ -103,24 +104,25 @@ std::uint64_t PairKey(std::size_t a, std::size_t b) {
 // first few neighbours only, so a hub costs no more than a room.
 class Fabric {
  public:
-  Fabric(const RoomLinks& links, std::span<const LayoutExit> exits, std::size_t roomCount)
-      : links_(links), exits_(exits), mark_(roomCount, 0) {}
+  Fabric(const RoomLinks& links, std::size_t roomCount) : links_(links), mark_(roomCount, 0) {}
 
   bool Holds(std::size_t u, std::size_t v) {
     ++stamp_;
     std::size_t seen = 0;
     for (const Link& l : links_.Of(v)) {
-      if (!Compass(l) || seen++ == kNear) break;
+      if (!Compass(l)) continue;
+      if (seen++ == kNear) break;
       mark_[l.room] = stamp_;
     }
     seen = 0;
     for (const Link& p : links_.Of(u)) {
-      if (!Compass(p) || seen++ == kNear) break;
-      if (p.room == v) continue;
+      if (!Compass(p) || p.room == v) continue;
+      if (seen++ == kNear) break;
       if (mark_[p.room] == stamp_) return true;  // a triangle
       std::size_t seen2 = 0;
       for (const Link& q : links_.Of(p.room)) {
-        if (!Compass(q) || seen2++ == kNear) break;
+        if (!Compass(q)) continue;
+        if (seen2++ == kNear) break;
         if (q.room != u && q.room != v && mark_[q.room] == stamp_) return true;  // a square
       }
     }
@@ -129,18 +131,81 @@ class Fabric {
 
  private:
   static constexpr std::size_t kNear = 16;
-  bool Compass(const Link& l) const { return IsCompass(exits_[l.exit].direction); }
+  static bool Compass(const Link& l) { return l.compass; }
   const RoomLinks& links_;
-  std::span<const LayoutExit> exits_;
   std::vector<std::uint32_t> mark_;
   std::uint32_t stamp_ = 0;
+};
+
+// Links whose loss would cut their floor's compass links in two, found by
+// depth-first search (each pair of rooms one link, however many exits).
+class Bridges {
+ public:
+  template <typename Usable>
+  Bridges(std::size_t roomCount, const RoomLinks& links, Usable usable)
+      : parent_(roomCount, kNone), side_(roomCount, 0) {
+    std::vector<std::size_t> found(roomCount, kNone);  // discovery time
+    std::vector<std::size_t> low(roomCount, 0);
+    std::vector<std::size_t> below(roomCount, 1);  // rooms in the search tree under each
+    std::vector<std::size_t> next(roomCount, 0);   // the next link to look at
+    std::vector<std::size_t> stack;
+    std::vector<std::size_t> visited;
+    std::size_t time = 0;
+    for (std::size_t root = 0; root < roomCount; ++root) {
+      if (found[root] != kNone) continue;
+      visited.clear();
+      stack.push_back(root);
+      found[root] = low[root] = time++;
+      visited.push_back(root);
+      while (!stack.empty()) {
+        const std::size_t u = stack.back();
+        const std::span<const Link> out = links.Of(u);
+        if (next[u] < out.size()) {
+          const Link& l = out[next[u]++];
+          if (!usable(l.exit) || l.room == parent_[u]) continue;
+          if (found[l.room] == kNone) {
+            parent_[l.room] = u;
+            found[l.room] = low[l.room] = time++;
+            visited.push_back(l.room);
+            stack.push_back(l.room);
+          } else {
+            low[u] = std::min(low[u], found[l.room]);
+          }
+          continue;
+        }
+        stack.pop_back();
+        const std::size_t p = parent_[u];
+        if (p != kNone) {
+          low[p] = std::min(low[p], low[u]);
+          below[p] += below[u];
+        }
+      }
+      const std::size_t total = below[root];
+      for (const std::size_t c : visited) {
+        const std::size_t p = parent_[c];
+        if (p != kNone && low[c] > found[p]) side_[c] = std::min(below[c], total - below[c]);
+      }
+    }
+  }
+
+  // The smaller side's room count when the link between a and b is a
+  // bridge, else 0.
+  std::size_t Side(std::size_t a, std::size_t b) const {
+    if (parent_[b] == a) return side_[b];
+    if (parent_[a] == b) return side_[a];
+    return 0;
+  }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> parent_;
+  std::vector<std::size_t> side_;
 };
 
 }  // namespace
 
 LevelPlan PlanLevels(std::size_t roomCount, std::span<const LayoutExit> exits,
-                     std::optional<std::size_t> first) {
-  const RoomLinks links(roomCount, exits);
+                     const RoomLinks& links, std::optional<std::size_t> first) {
   const auto linked = [&](std::size_t i) {
     const LayoutExit& e = exits[i];
     return e.to && *e.to != e.from && e.from < roomCount && *e.to < roomCount &&
@@ -173,50 +238,47 @@ LevelPlan PlanLevels(std::size_t roomCount, std::span<const LayoutExit> exits,
     const std::size_t room = queue.front();
     queue.pop_front();
     for (const Link& l : links.Of(room)) {
-      if (!IsCompass(exits[l.exit].direction) || distance[l.room] != kFar) continue;
+      if (!l.compass || distance[l.room] != kFar) continue;
       distance[l.room] = distance[room] + 1;
       queue.push_back(l.room);
     }
   }
 
-  // The order exits are heard in: a rank per exit, sorted by counting.
-  // Ranks: 0 stairs confirmed by their way back, 1 other stairs, then
-  // compass exits: fabric before lone, near before far, confirmed first.
-  std::size_t farthest = 0;
-  for (const std::size_t d : distance) {
-    if (d != kFar) farthest = std::max(farthest, d);
+  // The order exits are heard in: stairs confirmed by their way back, other
+  // stairs, then compass exits: those in the fabric of a cave, then other
+  // links in a loop, then bridges (links whose loss would cut the floor in
+  // two: a slope between floors is one), those with a smaller side first;
+  // among equals near a stair before far, confirmed before lone.
+  std::vector<bool> passage(exits.size(), false);  // compass, and not beside a stair
+  for (std::size_t i = 0; i < exits.size(); ++i) {
+    passage[i] = linked(i) && IsCompass(exits[i].direction) &&
+                 !stairPairs.contains(PairKey(exits[i].from, *exits[i].to));
   }
-  const std::size_t unreached = farthest + 1;
-  const std::size_t perPhase = 2 * (unreached + 1);
-  std::vector<std::size_t> rank(exits.size(), kFar);
-  Fabric fabric(links, exits, roomCount);
+  const auto usable = [&](std::size_t i) { return passage[i]; };
+  const Bridges bridges(roomCount, links, usable);
+  Fabric fabric(links, roomCount);
+  using Rank = std::array<std::size_t, 4>;
+  std::vector<std::pair<Rank, std::size_t>> order;
+  order.reserve(exits.size());
   for (std::size_t i = 0; i < exits.size(); ++i) {
     if (!linked(i)) continue;
     const LayoutExit& e = exits[i];
-    const bool confirmed = links.Confirmed(i);
+    const std::size_t lone = links.Confirmed(i) ? 0 : 1;
     if (!IsCompass(e.direction)) {
-      rank[i] = confirmed ? 0 : 1;
+      order.push_back({{lone, 0, 0, 0}, i});
       continue;
     }
-    if (stairPairs.contains(PairKey(e.from, *e.to))) continue;
-    const std::size_t near = std::max(distance[e.from] == kFar ? unreached : distance[e.from],
-                                      distance[*e.to] == kFar ? unreached : distance[*e.to]);
-    const std::size_t phase = fabric.Holds(e.from, *e.to) ? 0 : 1;
-    rank[i] = 2 + phase * perPhase + 2 * near + (confirmed ? 0 : 1);
+    if (!usable(i)) continue;
+    const std::size_t near = std::max(distance[e.from], distance[*e.to]);
+    const std::size_t side = bridges.Side(e.from, *e.to);
+    const std::size_t phase = side != 0 ? 4 : fabric.Holds(e.from, *e.to) ? 2 : 3;
+    order.push_back({{phase, side, near, lone}, i});
   }
-  const std::size_t ranks = 2 + 2 * perPhase;
-  std::vector<std::size_t> byRank(ranks + 1, 0);
-  for (const std::size_t r : rank) {
-    if (r != kFar) ++byRank[r + 1];
-  }
-  for (std::size_t r = 0; r < ranks; ++r) byRank[r + 1] += byRank[r];
-  std::vector<std::size_t> order(byRank[ranks]);
-  for (std::size_t i = 0; i < exits.size(); ++i) {
-    if (rank[i] != kFar) order[byRank[rank[i]]++] = i;
-  }
+  std::sort(order.begin(), order.end());
   FloorSets floors(roomCount);
-  for (const std::size_t i : order)
+  for (const auto& [rank, i] : order) {
     floors.Join(exits[i].from, *exits[i].to, LevelStep(exits[i].direction));
+  }
 
   // Panels: rooms of one floor joined by compass links, found one after
   // another from first, then from links out of the panels found so far.
@@ -236,7 +298,7 @@ LevelPlan PlanLevels(std::size_t roomCount, std::span<const LayoutExit> exits,
       const std::size_t room = rooms[at];
       plan.panelOf[room] = panel;
       for (const Link& l : links.Of(room)) {
-        if (seen[l.room] || !IsCompass(exits[l.exit].direction)) continue;
+        if (seen[l.room] || !l.compass) continue;
         if (!floors.SameFloor(room, l.room)) continue;
         seen[l.room] = true;
         rooms.push_back(l.room);

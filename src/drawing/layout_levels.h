@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "drawing/layout.h"
+#include "drawing/layout_links.h"
 
 namespace zelvor::drawing {
 
@@ -32,6 +33,6 @@ struct LevelPlan {
 };
 
 LevelPlan PlanLevels(std::size_t roomCount, std::span<const LayoutExit> exits,
-                     std::optional<std::size_t> first);
+                     const RoomLinks& links, std::optional<std::size_t> first);
 
 }  // namespace zelvor::drawing

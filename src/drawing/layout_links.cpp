@@ -4,8 +4,6 @@
 
 namespace zelvor::drawing {
 
-bool IsCompass(Direction d) { return d < kUp; }
-
 Direction Opposite(Direction d) {
   switch (d) {
     case kUp:
@@ -38,8 +36,8 @@ RoomLinks::RoomLinks(std::size_t roomCount, std::span<const LayoutExit> exits)
   for (std::size_t i = 0; i < exits.size(); ++i) {
     const LayoutExit& e = exits[i];
     if (!linked(e)) continue;
-    links_[next[e.from]++] = {*e.to, i};
-    links_[next[*e.to]++] = {e.from, i};
+    links_[next[e.from]++] = {*e.to, i, IsCompass(e.direction)};
+    links_[next[*e.to]++] = {e.from, i, IsCompass(e.direction)};
   }
   // The way back: each room's target by direction, the last exit written
   // for a direction standing.

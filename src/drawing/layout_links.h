@@ -10,12 +10,13 @@
 
 namespace zelvor::drawing {
 
-bool IsCompass(Direction d);
+inline bool IsCompass(Direction d) { return d < kUp; }
 Direction Opposite(Direction d);
 
 struct Link {
   std::size_t room = 0;  // the other room
   std::size_t exit = 0;  // the exit's index
+  bool compass = false;  // whether the exit's direction is a compass one
 };
 
 class RoomLinks {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "drawing/cave_maps.h"
@@ -43,39 +45,75 @@ bool Crosses(Point p, Point q, const Box& box) {
   return false;
 }
 
-// Rooms whose boxes overlap, and exits that cross a box other than their
-// own rooms' (whose boxes they start and end on).
+// Rooms whose boxes overlap, and lines (routes, stubs, loops) that cross a
+// box other than their own rooms' (whose boxes they start and end on).
 struct Faults {
   std::size_t overlaps = 0;
   std::size_t crossings = 0;
 };
 
 Faults FindFaults(const MapLayout& layout, std::span<const LayoutExit> exits) {
-  Faults faults;
-  std::vector<std::pair<int, std::size_t>> byLeft;
+  // Rooms by a coarse grid of buckets, so a big map is checked in time.
+  constexpr int kBucket = 256;
+  std::map<std::pair<int, int>, std::vector<std::size_t>> buckets;
   for (std::size_t k = 0; k < layout.centres.size(); ++k) {
-    byLeft.emplace_back(RoomBox(layout.centres[k]).left, k);
+    buckets[{layout.centres[k].x / kBucket, layout.centres[k].y / kBucket}].push_back(k);
   }
-  std::sort(byLeft.begin(), byLeft.end());
-  for (std::size_t i = 0; i < byLeft.size(); ++i) {
-    const Box a = RoomBox(layout.centres[byLeft[i].second]);
-    for (std::size_t j = i + 1; j < byLeft.size() && byLeft[j].first < a.right; ++j) {
-      if (Overlap(a, RoomBox(layout.centres[byLeft[j].second]))) ++faults.overlaps;
-    }
-  }
-  for (std::size_t i = 0; i < exits.size(); ++i) {
-    const std::vector<Point>& route = layout.routes[i];
-    for (std::size_t k = 0; k < layout.centres.size(); ++k) {
-      const Box box = RoomBox(layout.centres[k]);
-      for (std::size_t p = 0; p + 1 < route.size(); ++p) {
-        if (Crosses(route[p], route[p + 1], box)) {
-          ++faults.crossings;
-          break;
-        }
+  const auto near = [&](int x, int y, const auto& visit) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        const auto found = buckets.find({x / kBucket + dx, y / kBucket + dy});
+        if (found == buckets.end()) continue;
+        for (const std::size_t k : found->second) visit(k);
       }
     }
+  };
+  Faults faults;
+  for (std::size_t k = 0; k < layout.centres.size(); ++k) {
+    const Box a = RoomBox(layout.centres[k]);
+    near(layout.centres[k].x, layout.centres[k].y, [&](std::size_t j) {
+      if (j > k && Overlap(a, RoomBox(layout.centres[j]))) ++faults.overlaps;
+    });
+  }
+  const auto check = [&](const std::vector<Point>& route) {
+    std::set<std::size_t> crossed;
+    for (std::size_t p = 0; p + 1 < route.size(); ++p) {
+      for (int i = 0; i <= 16; ++i) {
+        const int x = route[p].x + (route[p + 1].x - route[p].x) * i / 16;
+        const int y = route[p].y + (route[p + 1].y - route[p].y) * i / 16;
+        near(x, y, [&](std::size_t k) {
+          if (Crosses(route[p], route[p + 1], RoomBox(layout.centres[k]))) crossed.insert(k);
+        });
+      }
+    }
+    faults.crossings += crossed.size();
+  };
+  for (std::size_t i = 0; i < exits.size(); ++i) {
+    check(layout.routes[i]);
+    check(layout.targetStubs[i]);
   }
   return faults;
+}
+
+double Length(const std::vector<Point>& line) {
+  double length = 0;
+  for (std::size_t p = 0; p + 1 < line.size(); ++p) {
+    length += std::hypot(line[p + 1].x - line[p].x, line[p + 1].y - line[p].y);
+  }
+  return length;
+}
+
+// Whether p lies on the edge of box.
+bool OnEdge(Point p, const Box& box) {
+  const bool withinX = p.x >= box.left && p.x <= box.right;
+  const bool withinY = p.y >= box.top && p.y <= box.bottom;
+  return (withinX && (p.y == box.top || p.y == box.bottom)) ||
+         (withinY && (p.x == box.left || p.x == box.right));
+}
+
+bool Inside(const Box& inner, const Box& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
 }
 
 TEST(LayoutTest, EachCompassDirectionPutsTheNeighbourThatWay) {
@@ -112,9 +150,11 @@ TEST(LayoutTest, RoomsReachedOnlyByUpOrInGoOnTheirOwnLevelBesideTheFirst) {
     EXPECT_GT(RoomBox(layout.centres[room]).left, layout.panels[0].box.right) << room;
   }
   for (const Panel& panel : layout.panels) EXPECT_EQ(panel.box.top, layout.panels[0].box.top);
-  // Up, down and in are routed, never straight.
-  EXPECT_FALSE(layout.straight[2]);
-  EXPECT_FALSE(layout.straight[6]);
+  // Up, down and in are stubs at both ends, never lines across the page.
+  for (const std::size_t i : {2u, 3u, 6u}) {
+    EXPECT_EQ(layout.drawing[i], ExitDrawing::kStubs) << i;
+    EXPECT_FALSE(layout.straight[i]) << i;
+  }
   EXPECT_EQ(FindFaults(layout, exits).crossings, 0u);
 }
 
@@ -163,36 +203,197 @@ TEST(LayoutTest, ThousandsOfRoomsWantingOneCellAllGetTheirOwn) {
   EXPECT_EQ(layout.centres[1].y + kCellHeight, layout.centres[0].y);
 }
 
-// The measure of the layout on generated caves: of the compass exits that
-// are not bent, at least 99% point their way within 30 degrees; no rooms
-// overlap; no exit crosses a room box.
+// Two floors of four rooms in a square, joined by stairs and by a slope
+// written as compass exits (east from one floor, west back from the other).
+std::vector<LayoutExit> TwoFloorsWithASlope() {
+  std::vector<LayoutExit> exits;
+  for (const std::size_t base : {0u, 4u}) {
+    // base: NW, +1 NE, +2 SW, +3 SE
+    exits.push_back({base, kEast, base + 1});
+    exits.push_back({base + 1, kWest, base});
+    exits.push_back({base + 2, kEast, base + 3});
+    exits.push_back({base + 3, kWest, base + 2});
+    exits.push_back({base, kSouth, base + 2});
+    exits.push_back({base + 2, kNorth, base});
+    exits.push_back({base + 1, kSouth, base + 3});
+    exits.push_back({base + 3, kNorth, base + 1});
+  }
+  exits.push_back({0, kUp, 4});
+  exits.push_back({4, kDown, 0});
+  exits.push_back({3, kEast, 6});  // the slope: one floor's SE to the other's SW
+  exits.push_back({6, kWest, 3});
+  return exits;
+}
+
+TEST(LayoutTest, EachFloorHasItsOwnPanelWhateverJoinsThem) {
+  const std::vector<LayoutExit> exits = TwoFloorsWithASlope();
+  const MapLayout layout = LayOutMap(8, exits, 0);
+  ASSERT_EQ(layout.panels.size(), 2u);
+  for (std::size_t k = 0; k < 8; ++k) {
+    EXPECT_EQ(layout.roomPanel[k], k < 4 ? 0u : 1u) << k;
+    EXPECT_TRUE(Inside(RoomBox(layout.centres[k]), layout.panels[layout.roomPanel[k]].box)) << k;
+  }
+  EXPECT_FALSE(Overlap(layout.panels[0].box, layout.panels[1].box));
+  // Within a floor every exit is straight; the stairs and the slope are
+  // stubs at both ends.
+  for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(layout.drawing[i], ExitDrawing::kStraight) << i;
+  for (std::size_t i = 16; i < exits.size(); ++i) {
+    EXPECT_EQ(layout.drawing[i], ExitDrawing::kStubs) << i;
+  }
+  EXPECT_EQ(FindFaults(layout, exits).crossings, 0u);
+}
+
+TEST(LayoutTest, StubsStartOnTheirRoomsAndStayShort) {
+  // 0 up to 1 and down back (a stair both ways); 0 in to 2 with no way
+  // back; 3 out to 0 with no way back.
+  const std::vector<LayoutExit> exits = {{0, kUp, 1},  {1, kDown, 0}, {0, kIn, 2},
+                                         {3, kOut, 0}, {3, kEast, 4}, {4, kWest, 3}};
+  const MapLayout layout = LayOutMap(5, exits, 0);
+  for (const std::size_t i : {0u, 1u, 2u, 3u}) {
+    const LayoutExit& e = exits[i];
+    ASSERT_EQ(layout.drawing[i], ExitDrawing::kStubs) << i;
+    const std::vector<Point>& here = layout.routes[i];
+    const std::vector<Point>& there = layout.targetStubs[i];
+    ASSERT_EQ(here.size(), 2u);
+    ASSERT_EQ(there.size(), 2u);
+    EXPECT_TRUE(OnEdge(here.front(), RoomBox(layout.centres[e.from]))) << i;
+    EXPECT_TRUE(OnEdge(there.front(), RoomBox(layout.centres[*e.to]))) << i;
+    for (const auto* stub : {&here, &there}) {
+      EXPECT_GT(Length(*stub), 10) << i;
+      EXPECT_LT(Length(*stub), kCellHeight - kBoxHeight) << i;
+    }
+  }
+  // Up leaves upwards, and its far end stands where down leaves the target:
+  // a stair both ways is one line at each end.
+  EXPECT_LT(layout.routes[0][1].y, layout.routes[0][0].y);
+  EXPECT_EQ(layout.targetStubs[0], layout.routes[1]);
+  EXPECT_EQ(layout.targetStubs[1], layout.routes[0]);
+  // In with no way back: its far end is on the target's out side.
+  EXPECT_EQ(layout.targetStubs[2].front().x, RoomBox(layout.centres[2]).left);
+  EXPECT_EQ(FindFaults(layout, exits).crossings, 0u);
+}
+
+TEST(LayoutTest, StubsComingIntoOneSideStandApart) {
+  // Rooms 1..4 all say up to 0; none of those is 0's own way down.
+  std::vector<LayoutExit> exits = {{0, kDown, 5}};
+  for (std::size_t k = 1; k <= 4; ++k) exits.push_back({k, kUp, 0});
+  const MapLayout layout = LayOutMap(6, exits, 0);
+  std::set<std::pair<int, int>> starts = {{layout.routes[0][0].x, layout.routes[0][0].y}};
+  for (std::size_t i = 1; i <= 4; ++i) {
+    EXPECT_TRUE(starts.insert({layout.targetStubs[i][0].x, layout.targetStubs[i][0].y}).second)
+        << i;
+    EXPECT_TRUE(OnEdge(layout.targetStubs[i][0], RoomBox(layout.centres[0]))) << i;
+  }
+}
+
+TEST(LayoutTest, ExitsToTheirOwnRoomAreLoopsOnIt) {
+  // A room whose north, northeast, up and in lead back to itself, beside
+  // a neighbour to the east.
+  const std::vector<LayoutExit> exits = {{0, kNorth, 0}, {0, kNortheast, 0}, {0, kUp, 0},
+                                         {0, kIn, 0},    {0, kEast, 1},      {1, kWest, 0}};
+  const MapLayout layout = LayOutMap(2, exits, 0);
+  const Box box = RoomBox(layout.centres[0]);
+  const Box gap{box.left - 20, box.top - 20, box.right + 20, box.bottom + 20};
+  for (std::size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(layout.drawing[i], ExitDrawing::kLoop) << i;
+    const std::vector<Point>& loop = layout.routes[i];
+    ASSERT_GE(loop.size(), 4u) << i;
+    EXPECT_TRUE(OnEdge(loop.front(), box)) << i;
+    EXPECT_TRUE(OnEdge(loop.back(), box)) << i;
+    EXPECT_NE(loop.front(), loop.back()) << i;
+    for (const Point& p : loop) {
+      EXPECT_TRUE(p.x >= gap.left && p.x <= gap.right && p.y >= gap.top && p.y <= gap.bottom) << i;
+      EXPECT_TRUE(p.x >= layout.panels[0].box.left && p.y >= layout.panels[0].box.top) << i;
+    }
+    // Out of the box: its middle points are not inside it.
+    for (std::size_t p = 1; p + 1 < loop.size(); ++p) {
+      EXPECT_FALSE(loop[p].x > box.left && loop[p].x < box.right && loop[p].y > box.top &&
+                   loop[p].y < box.bottom)
+          << i;
+    }
+  }
+  EXPECT_EQ(FindFaults(layout, exits).crossings, 0u);
+}
+
+TEST(LayoutTest, CrossingDiagonalsOfASquareLeaveOneStraight) {
+  // A square 0 1 / 2 3 with both diagonals, each both ways.
+  const std::vector<LayoutExit> exits = {
+      {0, kEast, 1},      {1, kWest, 0},      {2, kEast, 3},      {3, kWest, 2},
+      {0, kSouth, 2},     {2, kNorth, 0},     {1, kSouth, 3},     {3, kNorth, 1},
+      {0, kSoutheast, 3}, {3, kNorthwest, 0}, {2, kNortheast, 1}, {1, kSouthwest, 2}};
+  const MapLayout layout = LayOutMap(4, exits, 0);
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(layout.drawing[i], ExitDrawing::kStraight) << i;
+  EXPECT_EQ(layout.drawing[10], ExitDrawing::kStubs);
+  EXPECT_EQ(layout.drawing[11], ExitDrawing::kStubs);
+}
+
+TEST(LayoutTest, AFilledGridWithARoomWantingEachCellStillGivesEachItsOwn) {
+  const testing::CaveMap map = testing::BuildCostShape("pushed-grid", 1, 3000);
+  const std::vector<LayoutExit> exits = map.LayoutExits();
+  const MapLayout layout = LayOutMap(map.cells.size(), exits, 0);
+  const Faults faults = FindFaults(layout, exits);
+  EXPECT_EQ(faults.overlaps, 0u);
+  EXPECT_EQ(faults.crossings, 0u);
+  for (std::size_t k = 0; k < map.cells.size(); ++k) {
+    ASSERT_TRUE(Inside(RoomBox(layout.centres[k]), layout.panels[layout.roomPanel[k]].box)) << k;
+  }
+}
+
+// The measure of the layout on generated caves of several shapes: of the
+// compass exits between rooms of one floor that are not bent, at least
+// 99.5% point their way within 30 degrees, and 98% on every map; no rooms
+// overlap; no line crosses a room box.
 TEST(LayoutTest, GeneratedCavesKeepTheirShape) {
   std::size_t exitsMeasured = 0;
   std::size_t pointingTheirWay = 0;
-  for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-    const testing::CaveMap cave = testing::GrowCaves(seed, 400, 3);
-    const std::vector<LayoutExit> exits = cave.LayoutExits();
-    const MapLayout layout = LayOutMap(cave.cells.size(), exits, 0);
-    const Faults faults = FindFaults(layout, exits);
-    EXPECT_EQ(faults.overlaps, 0u) << "seed " << seed;
-    EXPECT_EQ(faults.crossings, 0u) << "seed " << seed;
-    std::size_t here = 0;
-    std::size_t good = 0;
-    for (const testing::CaveExit& e : cave.exits) {
-      if (e.bent || e.exit.direction >= kUp) continue;
-      ++here;
-      if (PointsItsWay(layout, e.exit, 30.0)) ++good;
+  for (const std::string& shape : testing::CaveShapes()) {
+    for (const std::uint32_t seed : {11u, 12u}) {
+      const testing::CaveMap cave = testing::GrowShape(shape, seed, 800, 3);
+      const std::vector<LayoutExit> exits = cave.LayoutExits();
+      const MapLayout layout = LayOutMap(cave.cells.size(), exits, 0);
+      const Faults faults = FindFaults(layout, exits);
+      EXPECT_EQ(faults.overlaps, 0u) << shape << " " << seed;
+      EXPECT_EQ(faults.crossings, 0u) << shape << " " << seed;
+      std::size_t here = 0;
+      std::size_t good = 0;
+      for (const testing::CaveExit& e : cave.exits) {
+        if (!cave.Measured(e)) continue;
+        ++here;
+        if (PointsItsWay(layout, e.exit, 30.0)) ++good;
+      }
+      EXPECT_GE(good * 100, here * 98) << shape << " " << seed << ": " << good << " of " << here;
+      exitsMeasured += here;
+      pointingTheirWay += good;
     }
-    EXPECT_GE(good * 100, here * 98) << "seed " << seed << ": " << good << " of " << here;
-    exitsMeasured += here;
-    pointingTheirWay += good;
   }
   const double fidelity =
       100.0 * static_cast<double>(pointingTheirWay) / static_cast<double>(exitsMeasured);
   RecordProperty("fidelity_percent", std::to_string(fidelity));
   std::printf("layout fidelity: %zu of %zu exits point their way (%.2f%%)\n", pointingTheirWay,
               exitsMeasured, fidelity);
-  EXPECT_GE(fidelity, 99.0);
+  EXPECT_GE(fidelity, 99.5);
+}
+
+// Floors stay apart on generated caves: rooms of different true floors
+// never share a panel.
+TEST(LayoutTest, GeneratedFloorsGetPanelsOfTheirOwn) {
+  for (const std::uint32_t seed : {1u, 2u, 3u}) {
+    const testing::CaveMap cave = testing::GrowShape("floors", seed, 800, 3);
+    const std::vector<LayoutExit> exits = cave.LayoutExits();
+    const MapLayout layout = LayOutMap(cave.cells.size(), exits, 0);
+    std::map<std::size_t, std::set<int>> floorsOf;
+    for (std::size_t k = 0; k < cave.cells.size(); ++k) {
+      floorsOf[layout.roomPanel[k]].insert(cave.levels[k]);
+    }
+    for (const auto& [panel, floors] : floorsOf) {
+      EXPECT_EQ(floors.size(), 1u) << "seed " << seed << " panel " << panel;
+    }
+    for (std::size_t i = 0; i < exits.size(); ++i) {
+      if (exits[i].direction >= kUp) {
+        EXPECT_EQ(layout.drawing[i], ExitDrawing::kStubs);
+      }
+    }
+  }
 }
 
 }  // namespace
