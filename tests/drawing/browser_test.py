@@ -593,7 +593,9 @@ VIEWER = """<script>
     out.byName = byName;
     results('1', (byNumber) => {
       out.byNumber = byNumber;
-      // Fit to screen: the whole drawing within its frame.
+      // Fit to screen: the whole drawing within its frame (drawn first: it
+      // may be far from the screen).
+      dispatchEvent(new Event('beforeprint'));
       const frame = document.querySelector('section[data-file="wide.loc"] div.drawing');
       const fit = frame.previousElementSibling.querySelector('button');
       fit.click();
