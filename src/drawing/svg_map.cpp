@@ -242,15 +242,16 @@ struct StubLabel {
 void AppendStubLabel(std::string& out, const std::vector<Point>& stub, Point centre,
                      const StubLabel& label, int drawingWidth, std::string_view href) {
   const Point tip = stub.back();
-  const Point way{tip.x - stub.front().x, tip.y - stub.front().y};
-  bool leftward = way.x < 0 || (way.x == 0 && tip.x < centre.x);
+  const int wayX = tip.x - stub.front().x;
+  bool leftward = wayX < 0 || (wayX == 0 && tip.x < centre.x);
   // Kept inside the drawing.
   if (leftward && tip.x - label.width < 0) leftward = false;
   if (!leftward && tip.x + label.width > drawingWidth && tip.x - label.width >= 0) leftward = true;
-  Point at{tip.x + (leftward ? -3 : 3), tip.y};
-  if (way.y < 0) at.y -= 2;
-  if (way.y > 0) at.y += 10;
-  if (way.y == 0) at.y -= 4;  // above a level stub
+  // Four bands in the gap between two rows, so that labels of rooms side by
+  // side, or above and below, never lie on one another: in the gap below a
+  // row, its labels going right then left; above the next row, its labels
+  // going right then left.
+  const Point at{tip.x + (leftward ? -3 : 3), tip.y + (leftward ? 8 : -4)};
   out.append("<a href=\"#").append(href).append("\"><text class=\"stub-label");
   if (leftward) out.append(" to-left");
   out.append("\" x=\"");
