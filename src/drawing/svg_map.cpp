@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <vector>
 
 #include "drawing/html_text.h"
@@ -268,6 +269,9 @@ struct Drawing {
   const MapLayout& layout;
   std::string_view idPrefix;
   std::vector<std::size_t> firstExit;  // by room: the layout index of its first exit
+  // By room: the ports a way in has taken (a bit per direction), so that a
+  // second way in to the same side goes to the layout's place for it.
+  std::vector<std::uint16_t> portsTaken;
 
   std::size_t PanelOf(std::size_t room) const {
     return room < layout.roomPanel.size() ? layout.roomPanel[room] : 0;
@@ -309,7 +313,7 @@ struct Drawing {
   // An exit drawn as two stubs, each labelled with the other end, each at
   // its direction's port (off every line between two rooms); the way in at
   // the layout's place when the target's port is taken.
-  void Stubs(std::string& out, std::size_t k, const MapExit& exit, std::size_t i) const {
+  void Stubs(std::string& out, std::size_t k, const MapExit& exit, std::size_t i) {
     const MapRoom& room = map.rooms[k];
     const std::size_t target = *exit.targetRoom;
     const bool level = exit.direction >= kUp;
@@ -326,10 +330,12 @@ struct Drawing {
     const Direction back = Reverse(exit.direction);
     const auto [own, ownIndex] = OwnExit(target, back);
     if (own != nullptr && own->targetRoom == k) return;
+    const auto bit = static_cast<std::uint16_t>(1U << static_cast<unsigned>(back));
+    const bool portFree = (own == nullptr || !AtPort(ownIndex)) && (portsTaken[target] & bit) == 0;
+    if (portFree) portsTaken[target] = static_cast<std::uint16_t>(portsTaken[target] | bit);
     std::vector<Point> in =
-        own == nullptr || !AtPort(ownIndex)
-            ? StubRoute(layout.centres[target], back, kLevelStubLength)
-            : (i < layout.targetStubs.size() ? layout.targetStubs[i] : std::vector<Point>{});
+        portFree ? StubRoute(layout.centres[target], back, kLevelStubLength)
+                 : (i < layout.targetStubs.size() ? layout.targetStubs[i] : std::vector<Point>{});
     if (in.size() < 2) return;
     const std::vector<Point> outward = in;
     std::reverse(in.begin(), in.end());
@@ -344,7 +350,7 @@ struct Drawing {
                     RoomAnchor(idPrefix, k));
   }
 
-  void Exit(std::string& out, std::size_t k, std::size_t e, std::size_t i) const {
+  void Exit(std::string& out, std::size_t k, std::size_t e, std::size_t i) {
     const MapRoom& room = map.rooms[k];
     const MapExit& exit = room.exits[e];
     const Point centre = layout.centres[k];
@@ -429,7 +435,8 @@ void AppendMapSvg(std::string& out, const MapModel& map, std::string_view idPref
   for (std::size_t k = 1; k < map.rooms.size(); ++k) {
     firstExit[k] = firstExit[k - 1] + map.rooms[k - 1].exits.size();
   }
-  const Drawing drawing{map, layout, idPrefix, std::move(firstExit)};
+  Drawing drawing{map, layout, idPrefix, std::move(firstExit),
+                  std::vector<std::uint16_t>(map.rooms.size(), 0)};
   std::size_t layoutIndex = 0;
   for (std::size_t k = 0; k < map.rooms.size(); ++k) {
     for (std::size_t e = 0; e < map.rooms[k].exits.size(); ++e) {
