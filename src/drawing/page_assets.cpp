@@ -191,12 +191,14 @@ constexpr std::string_view kScript = R"js(
     target.classList.add('found');
     target.scrollIntoView({block: 'center', inline: 'center'});
   };
+  // The page's ids are ASCII; a fragment that does not decode names none.
+  const idOf = (fragment) => { try { return decodeURIComponent(fragment); } catch { return ''; } };
   document.addEventListener('click', (e) => {
     const a = e.target.closest && e.target.closest('a[href^="#"]');
-    if (a) ready(decodeURIComponent(a.getAttribute('href').slice(1)));
+    if (a) ready(idOf(a.getAttribute('href').slice(1)));
   }, true);
-  addEventListener('hashchange', () => show(decodeURIComponent(location.hash.slice(1))));
-  if (location.hash) show(decodeURIComponent(location.hash.slice(1)));
+  addEventListener('hashchange', () => show(idOf(location.hash.slice(1))));
+  if (location.hash) show(idOf(location.hash.slice(1)));
 
   // Search by number or name over every map's list of rooms.
   const finder = document.getElementById('finder');
