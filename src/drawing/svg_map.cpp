@@ -8,6 +8,7 @@
 
 #include "drawing/html_text.h"
 #include "drawing/layout.h"
+#include "drawing/layout_links.h"
 #include "drawing/text_fit.h"
 
 namespace zelvor::drawing {
@@ -68,21 +69,6 @@ Port PortOf(Direction d) {
       return {{-34, -kHalfHeight}, {0, -1}};
     default:  // out
       return {{34, kHalfHeight}, {0, 1}};
-  }
-}
-
-Direction Reverse(Direction d) {
-  switch (d) {
-    case kUp:
-      return kDown;
-    case kDown:
-      return kUp;
-    case kIn:
-      return kOut;
-    case kOut:
-      return kIn;
-    default:
-      return static_cast<Direction>((d + 4) % 8);
   }
 }
 
@@ -327,7 +313,7 @@ struct Drawing {
                     layout.width, RoomAnchor(idPrefix, target));
     // The way in at the other end, unless the target's own exit back to
     // this room stands there already.
-    const Direction back = Reverse(exit.direction);
+    const Direction back = Opposite(exit.direction);
     const auto [own, ownIndex] = OwnExit(target, back);
     if (own != nullptr && own->targetRoom == k) return;
     const auto bit = static_cast<std::uint16_t>(1U << static_cast<unsigned>(back));
