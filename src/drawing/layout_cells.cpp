@@ -109,15 +109,18 @@ class Placer {
     }
   }
 
-  // Each panel is placed twice, a room whose cell is taken going once
-  // along its exits' lines and once to the nearest free cell; the placing
-  // with more exits pointing their way stands. Which is better depends on
-  // the map, and both cost the same.
+  // A panel where some room's cell was taken is placed twice, such a room
+  // going once along its exits' lines and once to the nearest free cell;
+  // the placing with more exits pointing their way stands. Which is better
+  // depends on the map, and both cost the same.
   std::vector<Point> Place(const LevelPlan& plan) {
     std::vector<Point> kept;
     for (const std::vector<std::size_t>& rooms : plan.panels) {
       alongTheLines_ = true;
+      pushed_ = 0;
       PlacePanel(rooms.front());
+      // No room was pushed off its cell: the other way would place the same.
+      if (pushed_ == 0) continue;
       const std::size_t first = PointingTheirWay(rooms);
       kept.clear();
       for (const std::size_t room : rooms) kept.push_back(cells_[room]);
@@ -207,6 +210,7 @@ class Placer {
       }
     }
     if (bestFree != nullptr) return bestFree->first;
+    ++pushed_;
     if (alongTheLines_) {
       if (const std::optional<Point> cell = AlongTheLines(room, best->first)) return *cell;
     }
@@ -329,6 +333,7 @@ class Placer {
   };
   std::vector<VoteQueue> queues_;                    // PlacePanel's, by vote count
   bool alongTheLines_ = true;                        // where a room whose cell is taken goes
+  std::size_t pushed_ = 0;                           // rooms whose cell was taken, this placing
   std::vector<std::pair<Point, int>> candidates_;    // ChooseCell's, kept for their capacity
   std::vector<Point> tried_;                         // AlongTheLines', likewise
   std::unordered_map<std::uint64_t, int> searched_;  // NearestFree's ring, by centre
