@@ -125,16 +125,17 @@ void AppendRoom(std::string& out, const MapRoom& room, Point centre, bool launch
   out.append("\" transform=\"translate(");
   AppendPoint(out, centre);
   out.append(")\"><title>");
-  AppendEscaped(out, room.name);
-  if (!room.description.empty()) {
-    out.push_back('\n');
-    AppendEscaped(out, room.description);
+  // The name whole in the tooltip when the box shows it cut.
+  const FittedText name = FitText(room.name, kFontPixels, kTextWidth, kNameLines);
+  if (name.cut) {
+    AppendEscaped(out, room.name);
+    if (!room.description.empty()) out.push_back('\n');
   }
+  AppendEscaped(out, room.description);
   out.append("</title><rect x=\"-58\" y=\"-22\" width=\"116\" height=\"44\"/>");
   // The number whole, squeezed if need be: two long numbers never look alike.
   std::string number = launch ? "\xE2\x96\xB2 " : "";  // the launch mark
   number.append(room.number);
-  const FittedText name = FitText(room.name, kFontPixels, kTextWidth, kNameLines);
   const std::size_t lines = name.lines.size();
   const int numberY = lines == 0 ? 4 : lines == 1 ? -4 : -8;
   AppendBoxLine(out, number, TextWidth(number, kFontPixels), numberY);
