@@ -15,13 +15,6 @@ enum class ColourMode { kAuto, kAlways, kNever };
 // positioned formats for editors and CI, or the HTML page with the maps drawn.
 enum class OutputFormat { kReport, kGcc, kJson, kGithub, kSarif, kHtml };
 
-// One --enable or --disable, with the optional checks it names.
-struct CheckSwitch {
-  bool enable = true;
-  std::vector<RuleId> rules;
-  bool operator==(const CheckSwitch&) const = default;
-};
-
 struct CheckOptions {
   ColourMode colour = ColourMode::kAuto;
   OutputFormat format = OutputFormat::kReport;

@@ -33,6 +33,14 @@ class CheckSelection {
   std::bitset<static_cast<std::size_t>(RuleId::kCount)> enabled_;
 };
 
+// One --enable or --disable of the command line, with the optional checks it
+// names; a run applies them in order over the world's zelvor.toml.
+struct CheckSwitch {
+  bool enable = true;
+  std::vector<RuleId> rules;
+  bool operator==(const CheckSwitch&) const = default;
+};
+
 // The optional checks one word names: "all" names every one, otherwise an
 // id (any letter case) or a name. Empty, with error set, when the word names
 // no rule or a standard rule (those always run).

@@ -28,12 +28,6 @@ void PrintTo(const Placed& p, std::ostream* os) {
 // offsets in the file say the same as the line and columns.
 class PlaceView final : public CheckerView {
  public:
-  std::size_t ReportLength() const override { return 0; }
-  void AppendReport(std::string_view, Rgb) override {}
-  void ClearReport() override {}
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view) override {}
-  std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
   void Finding(const FindingRecord& f) override {
     EXPECT_GE(f.line, 1u);
     EXPECT_LE(f.column, f.endColumn);

@@ -30,12 +30,8 @@ void PrintTo(const Spot& s, std::ostream* os) {
 
 class FindingLog final : public CheckerView {
  public:
-  std::size_t ReportLength() const override { return report.size(); }
   void AppendReport(std::string_view text, Rgb) override { report.append(text); }
   void ClearReport() override { report.clear(); }
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view) override {}
-  std::optional<std::string> ChooseFolder(const std::string&) override { return {}; }
   void Finding(const FindingRecord& f) override {
     const std::string_view text = f.lineText.substr(f.column - 1, f.endColumn - f.column);
     records.push_back({f.rule,
