@@ -154,6 +154,12 @@ std::vector<Case> Cases() {
                          "<exits  s='2' e='8' e='1' s='3'/>", "</location>", "<location num='2'>",
                          "<name>Path</name>", "</location>"}),
        {{"ZV401", 6, "e='8'"}, {"ZV501", 6, "s='2'"}}},
+      {"exit rules on an exits line without its closing \"/>\": the whole last attribute",
+       "mire.loc",
+       Map(kGoodHeader, {"<location num='1'>", "<name>Jetty</name>", "<exits n='2' e='8'>",
+                         "</location>", "<location num='2'>", "<name>Path</name>",
+                         "<exits s='1'/>", "</location>"}),
+       {{"ZV401", 5, "e='8'"}}},
   };
 }
 

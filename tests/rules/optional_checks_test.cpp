@@ -143,8 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
              {{5, "nrth=", "1"},
               {5, "N=", "1"},
               {5, "north=", "1"},
-              {5, "s =", "1"},
-              {5, "foo", "1"}}},
+              {5, "s =", "1"}}},
+        // Text with no value after it is no key: a stray word, what follows
+        // the element, words of a line that only begins like an exits line.
+        Case{"text_without_value_is_no_key",
+             RuleId::kUnknownExitKey,
+             Room1({"<exits n='2' foo/>", "<exits n='2'/> x", "<exits lead everywhere here>",
+                    "<exits n='2' w='3' words after/>"}),
+             {}},
         // Exits elements with nothing after the word once stripped.
         Case{"bare_exits_elements",
              RuleId::kUnknownExitKey,
