@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "findings/check_selection.h"
+#include "core/check_selection.h"
 
 namespace zelvor {
 

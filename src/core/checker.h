@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/check_selection.h"
 #include "core/checker_view.h"
 #include "core/room_table.h"
-#include "findings/check_selection.h"
 #include "findings/suppressions.h"
 
 namespace zelvor {
@@ -100,7 +100,7 @@ class Checker {
   void IssueWarning(std::string_view message, const FindingPlace& place);
   void DisplayResults();
 
-  // --- Test run (src/core/test_run.cpp) -------------------------------------
+  // --- Test run (src/core/check_run.cpp) -------------------------------------
   void TestFile();
   // One loaded file's test, as the Test command runs it but alone and
   // without the verdict: for an editor whose change to that file's text
@@ -211,7 +211,7 @@ class Checker {
   // Parse and check loaded file i, as the Test command does for each file.
   void TestFileAt(std::size_t index);
   // The Test command's files on `threads` worker checkers, whose view calls
-  // are passed on to view_ in load order (src/core/parallel_test.cpp);
+  // are passed on to view_ in load order (src/core/check_run_threads.cpp);
   // readers: one per worker for a view that reads the checker, else none.
   void TestFilesOnThreads(std::size_t threads,
                           std::vector<std::unique_ptr<TestedFileReader>> readers);

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "core/check_selection.h"
 #include "core/checker.h"
-#include "findings/check_selection.h"
 
 namespace zelvor {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/checker.h"
-#include "findings/rule_table.h"
+#include "core/rule_table.h"
 
 namespace zelvor {
 namespace {
@@ -156,9 +156,9 @@ std::vector<Case> Cases() {
        {{"ZV401", 6, "e='8'"}, {"ZV501", 6, "s='2'"}}},
       {"exit rules on an exits line without its closing \"/>\": the whole last attribute",
        "mire.loc",
-       Map(kGoodHeader, {"<location num='1'>", "<name>Jetty</name>", "<exits n='2' e='8'>",
-                         "</location>", "<location num='2'>", "<name>Path</name>",
-                         "<exits s='1'/>", "</location>"}),
+       Map(kGoodHeader,
+           {"<location num='1'>", "<name>Jetty</name>", "<exits n='2' e='8'>", "</location>",
+            "<location num='2'>", "<name>Path</name>", "<exits s='1'/>", "</location>"}),
        {{"ZV401", 5, "e='8'"}}},
   };
 }

@@ -140,10 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unknown_keys",
              RuleId::kUnknownExitKey,
              Room1({"<exits n='2' nrth='2' N='2' north='2' s ='2' foo/>"}),
-             {{5, "nrth=", "1"},
-              {5, "N=", "1"},
-              {5, "north=", "1"},
-              {5, "s =", "1"}}},
+             {{5, "nrth=", "1"}, {5, "N=", "1"}, {5, "north=", "1"}, {5, "s =", "1"}}},
         // Text with no value after it is no key: a stray word, what follows
         // the element, words of a line that only begins like an exits line.
         Case{"text_without_value_is_no_key",
