@@ -26,8 +26,9 @@ namespace zelvor {
 struct RunRequest {
   // The world's folder: absolute, or relative to the current folder.
   std::string folder;
-  // The folder as the user named it, for messages about its zelvor.toml;
-  // folder when empty.
+  // The same folder as the user named it (relative to the current folder or
+  // absolute): its zelvor.toml is read by that name, so that messages name
+  // it as the user did; folder when empty.
   std::string folderAsNamed;
   // The map files in place of the folder's (an editor's buffers, tests);
   // nothing: the folder's map files are read.
