@@ -1,0 +1,130 @@
+// Writing fixed maps: a temporary file renamed over the original, its mode
+// kept, nothing written when the file changed on disk, is read-only, sits in
+// a read-only folder or has other hard links; and the fix run over a folder
+// when writing fails.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cli/fix_run.h"
+#include "support/temp_world.h"
+#include "workdir/file_access.h"
+#include "workdir/replace_file.h"
+
+namespace zelvor {
+namespace {
+
+using test_support::ReadFile;
+using test_support::TempWorld;
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// The folder's entries: no temporary file is ever left behind.
+std::vector<std::string> Entries(const TempWorld& world) {
+  return ListFolder(world.path()).value_or(std::vector<std::string>{});
+}
+
+TEST(ReplaceFile, ReplacesKeepingModeAndLinks) {
+  TempWorld world;
+  const std::string map = world.Write("real/a.loc", "old");
+  ::chmod(map.c_str(), 0640);
+  ASSERT_EQ(::symlink("real/a.loc", (world / "a.loc").c_str()), 0);
+  const ReplaceOutcome outcome = ReplaceFileBytes(world / "a.loc", "old", "new");
+  EXPECT_EQ(outcome.status, ReplaceOutcome::kReplaced) << outcome.problem;
+  EXPECT_EQ(ReadFile(map), "new");
+  EXPECT_EQ(ModeOf(map), 0640u);
+  struct stat link {};
+  ASSERT_EQ(::lstat((world / "a.loc").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  EXPECT_EQ(ListFolder(world / "real").value_or(std::vector<std::string>{}),
+            std::vector<std::string>{"a.loc"});
+}
+
+TEST(ReplaceFile, LeavesAloneWhatItMustNotWrite) {
+  struct Case {
+    const char* what;
+    void (*prepare)(const TempWorld& world, const std::string& map);
+    ReplaceOutcome::Status status;
+    std::string left;  // the file's bytes after
+  };
+  const std::vector<Case> cases = {
+      {"changed on disk since it was read",
+       [](const TempWorld&, const std::string& map) { test_support::WriteFile(map, "theirs"); },
+       ReplaceOutcome::kChangedOnDisk, "theirs"},
+      {"a read-only file",
+       [](const TempWorld&, const std::string& map) { ::chmod(map.c_str(), 0444); },
+       ReplaceOutcome::kFailed, "old"},
+      {"a read-only folder",
+       [](const TempWorld& world, const std::string&) { ::chmod((world / "maps").c_str(), 0555); },
+       ReplaceOutcome::kFailed, "old"},
+      {"other hard links",
+       [](const TempWorld& world, const std::string& map) {
+         ASSERT_EQ(::link(map.c_str(), (world / "copy.loc").c_str()), 0);
+       },
+       ReplaceOutcome::kFailed, "old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempWorld world;
+    const std::string map = world.Write("maps/a.loc", "old");
+    c.prepare(world, map);
+    const ReplaceOutcome outcome = ReplaceFileBytes(map, "old", "new");
+    EXPECT_EQ(outcome.status, c.status);
+    if (c.status == ReplaceOutcome::kFailed) {
+      EXPECT_FALSE(outcome.problem.empty());
+    }
+    EXPECT_EQ(ReadFile(map), c.left);
+    EXPECT_EQ(ListFolder(world / "maps").value_or(std::vector<std::string>{}),
+              std::vector<std::string>{"a.loc"});
+    ::chmod((world / "maps").c_str(), 0755);
+  }
+}
+
+// A disk that fails every write (full): a message, the run marked failed,
+// the map as it was.
+class FullDisk final : public FileReplacer {
+ public:
+  ReplaceOutcome Replace(const std::string&, std::string_view, std::string_view) override {
+    ++calls;
+    return {ReplaceOutcome::kFailed, "No space left on device"};
+  }
+  int calls = 0;
+};
+
+TEST(FixRun, AFullDiskLeavesTheMapsAndSaysSo) {
+  TempWorld world;
+  const std::string map =
+      "<?xml ?>\r<kestrane-map title='Bog' from='1' to='Sol.Sol Space.42'>\r<location num='1'>\r"
+      "<name>Jetty</name>\r<exits n='1' n='2'/>\r</location>\r</kestrane-map>\r";
+  world.Write("bog.loc", map);
+  CheckSelection checks;
+  checks.Enable(RuleId::kDuplicateExitKey);
+  FullDisk disk;
+  std::string diff;
+  std::FILE* messages = std::tmpfile();
+  ASSERT_NE(messages, nullptr);
+  const FixRunOutcome outcome =
+      FixFolder("w", world.path(), checks, FixSafety::kSafe, false, disk, diff, messages);
+  EXPECT_TRUE(outcome.changes);
+  EXPECT_TRUE(outcome.failed);
+  EXPECT_EQ(disk.calls, 1);
+  std::rewind(messages);
+  char line[256] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, messages), nullptr);
+  EXPECT_EQ(std::string(line),
+            "zelvor-check: w/bog.loc: cannot write the fixes: No space left on device; left as it "
+            "is\n");
+  std::fclose(messages);
+  EXPECT_EQ(ReadFile(world / "bog.loc"), map);
+  EXPECT_EQ(Entries(world), std::vector<std::string>{"bog.loc"});
+}
+
+}  // namespace
+}  // namespace zelvor
