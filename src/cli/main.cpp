@@ -306,22 +306,25 @@ std::optional<int> MakeFixes(const CheckOptions& options, const std::vector<std:
     }
     const std::optional<zelvor::CheckSelection> checks = ChecksFor(options.folders[i], options);
     if (!checks) return 2;
-    std::string diff;
-    const zelvor::FixRunOutcome outcome = zelvor::FixFolder(
-        options.folders[i], absolute[i], *checks, most, options.diff, disk, diff, stderr);
-    changes = changes || outcome.changes;
-    writeFailed = writeFailed || outcome.failed;
-    if (output.visible) {
+    // The diff as it comes, its control characters visible on a terminal.
+    const zelvor::DiffSink print = [&](std::string_view diff) {
+      if (!output.visible) {
+        Print(std::string(diff));
+        return;
+      }
       std::string shown;
       for (std::size_t at = 0; at < diff.size();) {
         const std::size_t end = std::min(diff.find('\n', at), diff.size());
-        shown.append(zelvor::VisibleControls(std::string_view(diff).substr(at, end - at)));
-        shown.push_back('\n');
+        shown.append(zelvor::VisibleControls(diff.substr(at, end - at))).push_back('\n');
         at = end + 1;
       }
-      diff = std::move(shown);
-    }
-    Print(diff);
+      Print(shown);
+    };
+    const zelvor::FixRunOutcome outcome =
+        zelvor::FixFolder(options.folders[i], absolute[i], *checks, most, options.diff,
+                          TestThreads(options), disk, print, stderr);
+    changes = changes || outcome.changes;
+    writeFailed = writeFailed || outcome.failed;
   }
   if (!options.diff) return std::nullopt;
   if (!FlushReport() || unreadable) return 2;

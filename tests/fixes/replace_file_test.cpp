@@ -107,11 +107,11 @@ TEST(FixRun, AFullDiskLeavesTheMapsAndSaysSo) {
   CheckSelection checks;
   checks.Enable(RuleId::kDuplicateExitKey);
   FullDisk disk;
-  std::string diff;
   std::FILE* messages = std::tmpfile();
   ASSERT_NE(messages, nullptr);
-  const FixRunOutcome outcome =
-      FixFolder("w", world.path(), checks, FixSafety::kSafe, false, disk, diff, messages);
+  const FixRunOutcome outcome = FixFolder(
+      "w", world.path(), checks, FixSafety::kSafe, false, 2, disk, [](std::string_view) {},
+      messages);
   EXPECT_TRUE(outcome.changes);
   EXPECT_TRUE(outcome.failed);
   EXPECT_EQ(disk.calls, 1);
