@@ -141,8 +141,16 @@ std::vector<Fix> FixesAt(const MapToFix& map, std::size_t begin, std::size_t end
 }
 
 FixedMap FixAll(const MapToFix& map, FixSafety most) {
-  EditedText edited{std::string(map.text)};
   FixedMap fixed;
+  // Most maps have nothing to fix: their findings tell so, before the exits
+  // are read.
+  const CheckedMap first = CheckMap(map.name, map.text, map.checks, ReadExits::kNo);
+  if (std::none_of(first.findings.begin(), first.findings.end(),
+                   [&](const MapFinding& f) { return HasFix(f.rule, most); })) {
+    fixed.text = map.text;
+    return fixed;
+  }
+  EditedText edited{std::string(map.text)};
   CheckedMap checked = CheckMap(map.name, map.text, map.checks);
   // Fixes that failed their check on the text as it stands, by their
   // finding and edits: tried again only once the text has changed.

@@ -8,7 +8,7 @@ namespace {
 // Keeps the findings and reads the room tables once the map is tested.
 class MapCheckView final : public CheckerView {
  public:
-  explicit MapCheckView(CheckedMap& checked) : checked_(checked) {}
+  MapCheckView(CheckedMap& checked, ReadExits exits) : checked_(checked), exits_(exits) {}
   std::size_t ReportLength() const override { return 0; }
   void AppendReport(std::string_view /*text*/, Rgb /*colour*/) override {}
   void ClearReport() override {}
@@ -25,6 +25,7 @@ class MapCheckView final : public CheckerView {
     checked_.findings.push_back(std::move(finding));
   }
   void FileTested(const Checker& checker) override {
+    if (exits_ == ReadExits::kNo) return;
     for (std::size_t k = 0; k < checker.RoomExits.Count(); ++k) {
       RoomExitsRead& read = checked_.exits[checker.RoomExits.Key(k)];
       read.text = checker.RoomExits.ValueAt(k);
@@ -39,15 +40,17 @@ class MapCheckView final : public CheckerView {
 
  private:
   CheckedMap& checked_;
+  ReadExits exits_;
 };
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-CheckedMap CheckMap(std::string_view name, std::string_view text, const CheckSelection& checks) {
+CheckedMap CheckMap(std::string_view name, std::string_view text, const CheckSelection& checks,
+                    ReadExits exits) {
   CheckedMap checked;
-  MapCheckView view(checked);
+  MapCheckView view(checked, exits);
   Checker checker(view, CheckerEnvironment{}, checks);
   // The load decodes the bytes it is given: decoded text is UTF-8 and stays
   // as it is, but for a leading byte-order mark, which a mark of its own

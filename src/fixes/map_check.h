@@ -42,6 +42,10 @@ struct CheckedMap {
 // decoded text, checked alone with the optional checks `checks`. Findings
 // that read other maps (the orbit) are the same for every text that leaves
 // the map's title and start lines alone, which fixes never touch.
-CheckedMap CheckMap(std::string_view name, std::string_view text, const CheckSelection& checks);
+// Without exits, only the findings are kept (cheaper, for a map that may
+// have nothing to fix).
+enum class ReadExits { kYes, kNo };
+CheckedMap CheckMap(std::string_view name, std::string_view text, const CheckSelection& checks,
+                    ReadExits exits = ReadExits::kYes);
 
 }  // namespace zelvor

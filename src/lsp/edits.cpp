@@ -89,13 +89,20 @@ Json CodeActions(World& world, std::size_t file, std::size_t begin, std::size_t 
                  const FeatureContext& context) {
   Json actions = Json::array();
   const auto& findings = world.Findings(file);
-  const bool anyFix = std::any_of(findings.begin(), findings.end(), [](const WorldFinding& f) {
-    return HasFix(f.rule, FixSafety::kUnsafe);
+  const auto inRange = [&](const WorldFinding& f) { return f.end >= begin && f.begin <= end; };
+  const bool anyFix = std::any_of(findings.begin(), findings.end(), [&](const WorldFinding& f) {
+    return inRange(f) && HasFix(f.rule, FixSafety::kUnsafe);
   });
   const bool anyOneWay = std::any_of(findings.begin(), findings.end(), [&](const WorldFinding& f) {
-    return f.rule == RuleId::kOneWayExit && f.end >= begin && f.begin <= end;
+    return inRange(f) && f.rule == RuleId::kOneWayExit;
   });
-  if (!anyFix && !anyOneWay) return actions;
+  // All safe fixes at once: beside a safe quick fix, or asked for the whole
+  // map (as an editor does on save).
+  const bool wholeMap = begin == 0 && end >= world.Text(file).size();
+  const bool anySafe = std::any_of(findings.begin(), findings.end(), [&](const WorldFinding& f) {
+    return (wholeMap || inRange(f)) && HasFix(f.rule, FixSafety::kSafe);
+  });
+  if (!anyFix && !anyOneWay && !anySafe) return actions;
   const MapOutline& outline = world.Outline(file);
   const LineIndex& lines = world.Lines(file);
   const std::string_view lineEnd = FirstLineEnd(world.Text(file));
@@ -141,9 +148,6 @@ Json CodeActions(World& world, std::size_t file, std::size_t begin, std::size_t 
                        {"edit", {{"changes", {{uri, Json::array({mark})}}}}}});
   }
   // Every safe fix of the map at once.
-  const bool anySafe = std::any_of(findings.begin(), findings.end(), [](const WorldFinding& f) {
-    return HasFix(f.rule, FixSafety::kSafe);
-  });
   if (anySafe) {
     const FixedMap fixed = FixAll(map, FixSafety::kSafe);
     if (!fixed.changes.empty()) {
