@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "fixes/edited_text.h"
@@ -12,10 +13,11 @@
 namespace zelvor {
 namespace {
 
-// Rounds at most, and fixes tried one by one per round when a round's
-// fixes together fail: bounds for maps made to defeat the engine.
+// Bounds for maps made to defeat the engine: rounds, checks of a mended
+// map in one FixAll, and quick fixes checked for one range.
 constexpr std::size_t kMostRounds = 64;
-constexpr std::size_t kMostSingleTries = 32;
+constexpr std::size_t kMostChecks = 256;
+constexpr std::size_t kMostQuickFixes = 32;
 
 using FindingCounts = std::map<std::pair<RuleId, std::string>, std::size_t>;
 
@@ -25,11 +27,13 @@ FindingCounts CountFindings(const CheckedMap& checked) {
   return counts;
 }
 
-bool Declared(const std::vector<AddedExit>& adds, const std::string& room, std::size_t d,
-              const std::string& target) {
-  return std::any_of(adds.begin(), adds.end(), [&](const AddedExit& add) {
-    return add.room == room && add.direction == d && add.target == target;
-  });
+using Slot = std::pair<std::string, std::size_t>;  // a location and a direction
+
+// The exits adds declares, by slot.
+std::map<Slot, std::string> Declared(const std::vector<AddedExit>& adds) {
+  std::map<Slot, std::string> declared;
+  for (const AddedExit& add : adds) declared[{add.room, add.direction}] = add.target;
+  return declared;
 }
 
 // Whether the mended map (after) keeps what a fix must: no new finding and
@@ -51,12 +55,14 @@ bool Holds(const CheckedMap& before, const CheckedMap& after, const std::vector<
       if (now == after.exits.end() || now->second.targets[d] != read.targets[d]) return false;
     }
   }
+  const std::map<Slot, std::string> declared = Declared(adds);
   for (const auto& [room, read] : after.exits) {
     const auto was_ = before.exits.find(room);
     for (std::size_t d = 0; d < kDirectionCount; ++d) {
       if (read.targets[d].empty()) continue;
       if (was_ != before.exits.end() && was_->second.targets[d] == read.targets[d]) continue;
-      if (!Declared(adds, room, d, read.targets[d])) return false;
+      const auto add = declared.find({room, d});
+      if (add == declared.end() || add->second != read.targets[d]) return false;
     }
   }
   return true;
@@ -96,26 +102,56 @@ std::vector<AddedExit> AddsOf(const std::vector<const Fix*>& fixes) {
 // filling one slot; the others wait for the next round.
 std::vector<const Fix*> Compatible(const std::vector<Fix>& fixes) {
   std::vector<const Fix*> chosen;
-  std::vector<const TextEdit*> edits;
-  std::vector<std::pair<std::string, std::size_t>> slots;
+  std::multimap<std::size_t, std::size_t> edits;  // chosen edits: begin to end
+  std::set<Slot> slots;
+  const auto overlaps = [&](const TextEdit& e) {
+    // The chosen edits that begin before e ends; those that can reach into
+    // it are the last ones (chosen edits never overlap each other).
+    auto after = edits.lower_bound(e.end);
+    for (auto it = after; it != edits.begin();) {
+      --it;
+      if (it->second <= e.begin) return false;  // it, and all before it, end before e
+      if (Overlap(e, {it->first, it->second, {}})) return true;
+    }
+    return false;
+  };
   for (const Fix& fix : fixes) {
-    const bool clash =
-        std::any_of(fix.edits.begin(), fix.edits.end(),
-                    [&](const TextEdit& e) {
-                      return std::any_of(edits.begin(), edits.end(),
-                                         [&](const TextEdit* o) { return Overlap(e, *o); });
-                    }) ||
-        std::any_of(fix.adds.begin(), fix.adds.end(), [&](const AddedExit& add) {
-          return std::find(slots.begin(), slots.end(),
-                           std::pair{add.room, static_cast<std::size_t>(add.direction)}) !=
-                 slots.end();
-        });
+    const bool clash = std::any_of(fix.edits.begin(), fix.edits.end(), overlaps) ||
+                       std::any_of(fix.adds.begin(), fix.adds.end(), [&](const AddedExit& add) {
+                         return slots.count({add.room, add.direction}) != 0;
+                       });
     if (clash) continue;
     chosen.push_back(&fix);
-    for (const TextEdit& e : fix.edits) edits.push_back(&e);
-    for (const AddedExit& add : fix.adds) slots.emplace_back(add.room, add.direction);
+    for (const TextEdit& e : fix.edits) edits.emplace(e.begin, e.end);
+    for (const AddedExit& add : fix.adds) slots.insert({add.room, add.direction});
   }
   return chosen;
+}
+
+// edits (on the round's text, sorted) moved to where they stand once made
+// (on the round's text, sorted, none overlapping them) have been made.
+std::vector<TextEdit> Shifted(std::vector<TextEdit> edits, const std::vector<TextEdit>& made) {
+  long delta = 0;
+  std::size_t m = 0;
+  for (TextEdit& e : edits) {
+    for (; m < made.size() && made[m].end <= e.begin; ++m) {
+      delta +=
+          static_cast<long>(made[m].text.size()) - static_cast<long>(made[m].end - made[m].begin);
+    }
+    e.begin = static_cast<std::size_t>(static_cast<long>(e.begin) + delta);
+    e.end = static_cast<std::size_t>(static_cast<long>(e.end) + delta);
+  }
+  return edits;
+}
+
+// Identifies a fix across rounds that leave its text alone.
+std::string Signature(const Fix& fix) {
+  std::string signature = fix.message;
+  for (const TextEdit& e : fix.edits) {
+    signature.append("\n").append(std::to_string(e.begin)).append(",");
+    signature.append(std::to_string(e.end)).append(",").append(e.text);
+  }
+  return signature;
 }
 
 }  // namespace
@@ -132,6 +168,7 @@ std::vector<Fix> FixesAt(const MapToFix& map, std::size_t begin, std::size_t end
   const FixContext context{map.text, checked, layout, map.checks};
   for (const MapFinding& finding : checked.findings) {
     if (finding.end < begin || finding.begin > end) continue;
+    if (fixes.size() >= kMostQuickFixes) break;
     std::optional<Fix> fix = MakeFix(context, finding, FixSafety::kUnsafe);
     if (!fix) continue;
     const CheckedMap after = CheckMap(map.name, ApplyEdits(map.text, fix->edits), map.checks);
@@ -152,54 +189,53 @@ FixedMap FixAll(const MapToFix& map, FixSafety most) {
   }
   EditedText edited{std::string(map.text)};
   CheckedMap checked = CheckMap(map.name, map.text, map.checks);
-  // Fixes that failed their check on the text as it stands, by their
-  // finding and edits: tried again only once the text has changed.
-  std::vector<std::pair<std::string, std::vector<TextEdit>>> failed;
-  for (std::size_t round = 0; round < kMostRounds; ++round) {
-    const std::string& text = edited.Text();
+  std::size_t checks = 0;
+  // Fixes that failed their check alone on the text as it stands: tried
+  // again only once the text has changed.
+  std::set<std::string> failed;
+  for (std::size_t round = 0; round < kMostRounds && checks < kMostChecks; ++round) {
+    const std::string text = edited.Text();
     const MapLayout layout(text);
     const FixContext context{text, checked, layout, map.checks};
     std::vector<Fix> fixes;
     for (const MapFinding& finding : checked.findings) {
       std::optional<Fix> fix = MakeFix(context, finding, most);
-      if (!fix) continue;
-      const bool failedBefore = std::any_of(failed.begin(), failed.end(), [&](const auto& f) {
-        return f.first == fix->message && f.second == fix->edits;
-      });
-      if (!failedBefore) fixes.push_back(std::move(*fix));
+      if (fix && failed.count(Signature(*fix)) == 0) fixes.push_back(std::move(*fix));
     }
     if (fixes.empty()) break;
     // A safe fix before an unsafe one that would fill the same slot.
     std::stable_sort(fixes.begin(), fixes.end(),
                      [](const Fix& a, const Fix& b) { return a.safety < b.safety; });
-    // Together first; when that fails, one by one until one holds.
-    std::vector<std::vector<const Fix*>> tries = {Compatible(fixes)};
-    if (tries.front().size() > 1) {
-      for (std::size_t k = 0; k < tries.front().size() && k < kMostSingleTries; ++k) {
-        tries.push_back({tries.front()[k]});
-      }
-    }
-    bool made = false;
-    for (const std::vector<const Fix*>& together : tries) {
-      const std::vector<TextEdit> edits = EditsOf(together);
-      CheckedMap after = CheckMap(map.name, ApplyEdits(text, edits), map.checks);
-      if (Holds(checked, after, AddsOf(together))) {
-        edited.Apply(edits);
+    // All together first; a group that fails is halved, so that a few bad
+    // fixes among many cost a few checks each.
+    std::vector<std::vector<const Fix*>> groups = {Compatible(fixes)};
+    std::vector<TextEdit> made;  // this round's, on its text
+    bool changed = false;
+    while (!groups.empty() && checks < kMostChecks) {
+      const std::vector<const Fix*> group = std::move(groups.back());
+      groups.pop_back();
+      const std::vector<TextEdit> edits = EditsOf(group);
+      const std::vector<TextEdit> shifted = Shifted(edits, made);
+      ++checks;
+      CheckedMap after = CheckMap(map.name, ApplyEdits(edited.Text(), shifted), map.checks);
+      if (Holds(checked, after, AddsOf(group))) {
+        edited.Apply(shifted);
         checked = std::move(after);
-        for (const Fix* fix : together) fixed.made.push_back(*fix);
-        failed.clear();
-        made = true;
-        break;
+        for (const Fix* fix : group) fixed.made.push_back(*fix);
+        made.insert(made.end(), edits.begin(), edits.end());
+        std::sort(made.begin(), made.end(),
+                  [](const TextEdit& a, const TextEdit& b) { return a.begin < b.begin; });
+        changed = true;
+      } else if (group.size() == 1) {
+        failed.insert(Signature(*group.front()));
+      } else {
+        // The first half tried first: pushed last.
+        const auto half = group.begin() + static_cast<long>(group.size() / 2);
+        groups.emplace_back(half, group.end());
+        groups.emplace_back(group.begin(), half);
       }
-      if (together.size() == 1)
-        failed.emplace_back(together.front()->message, together.front()->edits);
     }
-    if (!made && tries.size() == 1) {
-      // One fix alone, and it failed: recorded above.
-    } else if (!made) {
-      // Every one of those tried failed alone; those past the bound are left.
-      if (tries.size() - 1 < tries.front().size()) break;
-    }
+    if (changed) failed.clear();
   }
   fixed.text = edited.Text();
   fixed.changes = edited.Changes();
