@@ -156,7 +156,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   if (o.watch && (o.fix || o.unsafeFixes || o.diff)) {
     parsed.error = "--watch cannot be used with --fix, --unsafe-fixes or --diff";
   }
-  if (o.diff && o.format != OutputFormat::kReport) parsed.error = "--diff prints a diff, no format";
+  if (o.diff && o.format != OutputFormat::kReport)
+    parsed.error = "--diff prints a diff and cannot be used with --format";
   return parsed;
 }
 

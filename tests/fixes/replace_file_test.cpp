@@ -87,43 +87,62 @@ TEST(ReplaceFile, LeavesAloneWhatItMustNotWrite) {
   }
 }
 
-// A disk that fails every write (full): a message, the run marked failed,
-// the map as it was.
-class FullDisk final : public FileReplacer {
+// A disk that answers every write with one outcome: full, or the map
+// changed meanwhile.
+class StubDisk final : public FileReplacer {
  public:
+  explicit StubDisk(ReplaceOutcome outcome) : outcome_(std::move(outcome)) {}
   ReplaceOutcome Replace(const std::string&, std::string_view, std::string_view) override {
     ++calls;
-    return {ReplaceOutcome::kFailed, "No space left on device"};
+    return outcome_;
   }
   int calls = 0;
+
+ private:
+  ReplaceOutcome outcome_;
 };
 
-TEST(FixRun, AFullDiskLeavesTheMapsAndSaysSo) {
-  TempWorld world;
-  const std::string map =
-      "<?xml ?>\r<kestrane-map title='Bog' from='1' to='Sol.Sol Space.42'>\r<location num='1'>\r"
-      "<name>Jetty</name>\r<exits n='1' n='2'/>\r</location>\r</kestrane-map>\r";
-  world.Write("bog.loc", map);
-  CheckSelection checks;
-  checks.Enable(RuleId::kDuplicateExitKey);
-  FullDisk disk;
-  std::FILE* messages = std::tmpfile();
-  ASSERT_NE(messages, nullptr);
-  const FixRunOutcome outcome = FixFolder(
-      "w", world.path(), checks, FixSafety::kSafe, false, 2, disk, [](std::string_view) {},
-      messages);
-  EXPECT_TRUE(outcome.changes);
-  EXPECT_TRUE(outcome.failed);
-  EXPECT_EQ(disk.calls, 1);
-  std::rewind(messages);
-  char line[256] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, messages), nullptr);
-  EXPECT_EQ(std::string(line),
-            "zelvor-check: w/bog.loc: cannot write the fixes: No space left on device; left as it "
-            "is\n");
-  std::fclose(messages);
-  EXPECT_EQ(ReadFile(world / "bog.loc"), map);
-  EXPECT_EQ(Entries(world), std::vector<std::string>{"bog.loc"});
+TEST(FixRun, MapsNotWrittenAreToldAndLeft) {
+  struct Case {
+    ReplaceOutcome outcome;
+    bool failed;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {{ReplaceOutcome::kFailed, "No space left on device"},
+       true,
+       "zelvor-check: w/bog.loc: cannot write the fixes: No space left on device; left as it "
+       "is\n"},
+      {{ReplaceOutcome::kChangedOnDisk, {}},
+       false,
+       "zelvor-check: w/bog.loc: changed on disk while it was being fixed; left as it is\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    TempWorld world;
+    const std::string map =
+        "<?xml ?>\r<kestrane-map title='Bog' from='1' to='Sol.Sol Space.42'>\r<location "
+        "num='1'>\r<name>Jetty</name>\r<exits n='1' n='2'/>\r</location>\r</kestrane-map>\r";
+    world.Write("bog.loc", map);
+    CheckSelection checks;
+    checks.Enable(RuleId::kDuplicateExitKey);
+    StubDisk disk(c.outcome);
+    std::FILE* messages = std::tmpfile();
+    ASSERT_NE(messages, nullptr);
+    const FixRunOutcome outcome = FixFolder(
+        "w", world.path(), checks, FixSafety::kSafe, false, 2, disk, [](std::string_view) {},
+        messages);
+    EXPECT_TRUE(outcome.changes);
+    EXPECT_EQ(outcome.failed, c.failed);
+    EXPECT_EQ(disk.calls, 1);
+    std::rewind(messages);
+    std::string told(256, '\0');
+    told.resize(std::fread(told.data(), 1, told.size(), messages));
+    std::fclose(messages);
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(ReadFile(world / "bog.loc"), map);
+    EXPECT_EQ(Entries(world), std::vector<std::string>{"bog.loc"});
+  }
 }
 
 }  // namespace
