@@ -159,6 +159,32 @@ TEST(FixEngine, FixesOnlyWhatIsReported) {
   EXPECT_TRUE(FixAll({"bogmire.loc", deliberate, {}}, FixSafety::kUnsafe).made.empty());
 }
 
+// The check on the mended map catches what a rule's fix cannot foresee: here
+// a mended key would leave a directive suppressing nothing (a new finding).
+// Among fixes made together, the one that fails is found by halving and the
+// others are made.
+TEST(FixEngine, AFixThatWouldAddAFindingIsLeftAndTheOthersMade) {
+  std::vector<std::string> body;
+  std::vector<std::string> fixedBody;
+  for (int a = 1; a <= 7; a += 2) {
+    const std::string b = std::to_string(a + 1);
+    const std::string room = std::to_string(a);
+    for (std::vector<std::string>* lines : {&body, &fixedBody}) {
+      const bool left = a == 5 || lines == &body;
+      lines->insert(lines->end(), {"<location num='" + room + "'>", "<name>A</name>",
+                                   "<exits " + std::string(left ? "N" : "n") + "='" + b + "'/>",
+                                   "</location>", "<location num='" + b + "'>", "<name>B</name>"});
+      if (a == 5) lines->push_back("<!-- zelvor-disable one-way-exit -->");
+      lines->insert(lines->end(), {"<exits s='" + room + "'/>", "</location>"});
+    }
+  }
+  CheckSelection checks = KeyChecks();
+  checks.Enable(RuleId::kUnusedDirective);
+  const FixedMap fixed = FixAll({"bogmire.loc", Map(body), checks}, FixSafety::kSafe);
+  EXPECT_EQ(fixed.text, Map(fixedBody));
+  EXPECT_EQ(fixed.made.size(), 3u);
+}
+
 // An editor's quick fixes: the fixes of the findings in range, each made
 // alone on the text as it stands.
 TEST(FixEngine, FixesAtARange) {
