@@ -36,29 +36,6 @@ Span LineFrom(std::string_view text, std::size_t begin) {
   return {begin, end};
 }
 
-// Where location number starts and where its exits line is, found without
-// reading the whole map into an outline: every file of a world has its
-// diagnostics made at once, and this runs for each of its one-way exits.
-std::optional<Span> LocationLineFor(std::string_view text, std::string_view number) {
-  const std::string start = "<location num='" + std::string(number) + "'";
-  std::optional<Span> found;
-  for (std::size_t at = text.find(start); at != std::string_view::npos;
-       at = text.find(start, at + 1)) {
-    const std::size_t cr = at == 0 ? std::string_view::npos : text.rfind('\r', at - 1);
-    const Span line = LineFrom(text, cr == std::string_view::npos ? 0 : cr + 1);
-    if (ElementWord(text.substr(line.begin, line.end - line.begin)) == "location") found = line;
-  }
-  if (!found) return std::nullopt;
-  // Its exits line, if it has one before its end line.
-  for (Span line = *found; line.end < text.size();) {
-    line = LineFrom(text, line.end + 1);
-    const std::string_view word = ElementWord(text.substr(line.begin, line.end - line.begin));
-    if (word == "exits") return line;
-    if (word == "/location" || word == "location") break;
-  }
-  return found;
-}
-
 // The other end of a finding, when it has one.
 std::optional<Json> RelatedInformation(World& world, std::size_t file, const WorldFinding& finding,
                                        const FeatureContext& context) {
@@ -69,9 +46,12 @@ std::optional<Json> RelatedInformation(World& world, std::size_t file, const Wor
     const std::size_t open = exit.find('\'');
     if (open == std::string_view::npos) return std::nullopt;
     const std::string_view target = exit.substr(open + 1, exit.find('\'', open + 1) - open - 1);
-    const std::optional<Span> line = LocationLineFor(text, target);
-    if (!line) return std::nullopt;
-    return Json{{"location", LocationJson(world, file, *line, context)},
+    // Where the way back belongs: the target's exits line, else its start
+    // line; found in the outline, not by a search of the text per finding.
+    const MapLocation* location = world.Outline(file).Find(target);
+    if (location == nullptr) return std::nullopt;
+    const Span line = location->exitsLine ? *location->exitsLine : location->startLine;
+    return Json{{"location", LocationJson(world, file, line, context)},
                 {"message", "location " + std::string(target) + ", where the way back belongs"}};
   }
   if (IsOrbitRule(finding.rule)) {

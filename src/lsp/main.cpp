@@ -34,29 +34,46 @@ bool WriteAll(std::string_view bytes) {
   return true;
 }
 
+// Whether input is waiting on fd right now.
+bool InputWaiting(int fd) {
+  pollfd ready = {fd, POLLIN, 0};
+  return ::poll(&ready, 1, 0) > 0 && ready.revents != 0;
+}
+
+void PassOn(zelvor::lsp::Server& server, const zelvor::lsp::DiskChanges& changes) {
+  if (changes.overflow) server.EveryFolderChangedOnDisk();
+  for (const std::string& folder : changes.reread) server.FolderChangedOnDisk(folder);
+  for (const auto& [folder, names] : changes.names) server.FilesChangedOnDisk(folder, names);
+}
+
 // Reads messages until `exit` or the end of input; gives the exit status.
+// Changes are checked once no more input is waiting, so that a burst of
+// changes is checked once, for its last version.
 int Serve() {
+  // A folder removed while watched is looked for again this often.
+  constexpr int kRetryMilliseconds = 1000;
   bool outputLost = false;
   zelvor::lsp::DiskWatch disk;
   zelvor::lsp::Server server(
       [&](const std::string& body) {
         if (!outputLost) outputLost = !WriteAll(zelvor::lsp::FrameMessage(body));
       },
-      [&](const std::string& folder) { disk.Watch(folder); });
+      &disk);
   zelvor::lsp::MessageReader reader;
   char buffer[1 << 16];
   while (!server.Exited() && !outputLost) {
+    if (server.HasPendingWork() && !InputWaiting(STDIN_FILENO)) server.Flush();
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {disk.fd(), POLLIN, 0}};
-    const int ready = ::poll(fds, disk.fd() >= 0 ? 2 : 1, -1);
+    const int ready = ::poll(fds, disk.fd() >= 0 ? 2 : 1,
+                             disk.HasLostFolders() ? kRetryMilliseconds : -1);
     if (ready < 0) {
       if (errno == EINTR) continue;
       break;
     }
-    if (disk.fd() >= 0 && (fds[1].revents & POLLIN) != 0) {
-      for (const auto& [folder, names] : disk.ReadChanges()) {
-        server.FilesChangedOnDisk(folder, names);
-      }
+    if (disk.HasLostFolders()) {
+      for (const std::string& folder : disk.RetryLost()) server.FolderChangedOnDisk(folder);
     }
+    if (disk.fd() >= 0 && (fds[1].revents & POLLIN) != 0) PassOn(server, disk.ReadChanges());
     if (fds[0].revents == 0) continue;
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
@@ -71,7 +88,7 @@ int Serve() {
         if (server.Exited()) break;
       } else {
         std::fprintf(stderr, "zelvor-lsp: %s\n", result.error.c_str());
-        server.HandleReadFault(result.error);
+        server.HandleReadFault(result.error, result.kind == Kind::kTooLarge);
       }
     }
   }
