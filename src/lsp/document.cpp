@@ -31,9 +31,7 @@ std::optional<std::string> Document::SavedLineEnd() const {
   return savedLineEnd_ ? savedLineEnd_ : FirstLineEndIn(text_);
 }
 
-std::string_view Document::EditorLineEnd() const {
-  return FirstLineEnd(text_);
-}
+std::string_view Document::EditorLineEnd() const { return FirstLineEnd(text_); }
 
 std::string Document::SavedText() const {
   const std::optional<std::string> saved = SavedLineEnd();

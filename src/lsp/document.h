@@ -25,8 +25,7 @@ class Document {
   void Assign(std::string text);
   // Replaces the range by newText, updating the line index around it;
   // false, and nothing changed, when a position falls inside a character.
-  bool Replace(Position start, Position end, std::string_view newText,
-               PositionEncoding encoding);
+  bool Replace(Position start, Position end, std::string_view newText, PositionEncoding encoding);
 
   // The line end the file is written with: the one on disk, else the
   // text's first, else none yet.

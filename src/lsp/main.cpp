@@ -64,8 +64,8 @@ int Serve() {
   while (!server.Exited() && !outputLost) {
     if (server.HasPendingWork() && !InputWaiting(STDIN_FILENO)) server.Flush();
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {disk.fd(), POLLIN, 0}};
-    const int ready = ::poll(fds, disk.fd() >= 0 ? 2 : 1,
-                             disk.HasLostFolders() ? kRetryMilliseconds : -1);
+    const int ready =
+        ::poll(fds, disk.fd() >= 0 ? 2 : 1, disk.HasLostFolders() ? kRetryMilliseconds : -1);
     if (ready < 0) {
       if (errno == EINTR) continue;
       break;

@@ -71,9 +71,9 @@ void Server::HandleReadFault(std::string_view why, bool tellUser) {
 
 void Server::HandleMessage(std::string_view body) {
   if (NestsDeeperThan(body, kMostNesting)) {
-    SendMessage(ErrorMessage(nullptr, ErrorCode::kInvalidRequest,
-                             "message nests deeper than " + std::to_string(kMostNesting) +
-                                 " levels"));
+    SendMessage(
+        ErrorMessage(nullptr, ErrorCode::kInvalidRequest,
+                     "message nests deeper than " + std::to_string(kMostNesting) + " levels"));
     return;
   }
   const Json message = Json::parse(body, nullptr, false);
@@ -153,13 +153,15 @@ void Server::HandleRequest(const Json& id, const std::string& method, const Json
   AnswerDocumentRequest(id, method, params);
 }
 
-void Server::AnswerDocumentRequest(const Json& id, const std::string& method,
-                                   const Json& params) {
+void Server::AnswerDocumentRequest(const Json& id, const std::string& method, const Json& params) {
   enum class Needs { kNothing, kPosition, kRange };
   static const std::map<std::string, Needs, std::less<>> kDocumentRequests = {
-      {"textDocument/definition", Needs::kPosition},  {"textDocument/hover", Needs::kPosition},
-      {"textDocument/references", Needs::kPosition},  {"textDocument/completion", Needs::kPosition},
-      {"textDocument/documentSymbol", Needs::kNothing}, {"textDocument/codeAction", Needs::kRange}};
+      {"textDocument/definition", Needs::kPosition},
+      {"textDocument/hover", Needs::kPosition},
+      {"textDocument/references", Needs::kPosition},
+      {"textDocument/completion", Needs::kPosition},
+      {"textDocument/documentSymbol", Needs::kNothing},
+      {"textDocument/codeAction", Needs::kRange}};
   const auto request = kDocumentRequests.find(method);
   if (request == kDocumentRequests.end()) {
     SendMessage(ErrorMessage(id, ErrorCode::kMethodNotFound, "unknown method " + method));
@@ -294,9 +296,9 @@ void Server::ReleaseWorldIfUnused(const std::string& folder) {
   if (world == worlds_.end()) return;
   // Its files leave the editor's problem list with it.
   for (const auto& [name, text] : published_[folder]) {
-    SendMessage(NotificationMessage(
-        "textDocument/publishDiagnostics",
-        {{"uri", UriOf(folder + name)}, {"diagnostics", Json::array()}}));
+    SendMessage(
+        NotificationMessage("textDocument/publishDiagnostics",
+                            {{"uri", UriOf(folder + name)}, {"diagnostics", Json::array()}}));
   }
   published_.erase(folder);
   pendingWorlds_.erase(folder);
@@ -322,7 +324,8 @@ void Server::DidOpen(const Json& params) {
   std::tie(open.folder, open.name) = SplitPath(*path);
   open.mapFile = IsLocationFileName(open.name);
   const Json* version = Member(*document, "version");
-  if (version != nullptr && version->is_number_integer()) open.version = version->get<std::int64_t>();
+  if (version != nullptr && version->is_number_integer())
+    open.version = version->get<std::int64_t>();
   open.document = std::make_unique<Document>(
       *text, open.mapFile ? LineEndOnDisk(*path) : std::optional<std::string>());
   const bool mapFile = open.mapFile;
@@ -355,7 +358,8 @@ void Server::DidChange(const Json& params) {
   }
   const Json* document = Member(params, "textDocument");
   const Json* version = document != nullptr ? Member(*document, "version") : nullptr;
-  if (version != nullptr && version->is_number_integer()) open.version = version->get<std::int64_t>();
+  if (version != nullptr && version->is_number_integer())
+    open.version = version->get<std::int64_t>();
   if (open.mapFile) pendingDocuments_.insert(*uri);
 }
 

@@ -179,7 +179,8 @@ MessageReader::Result MessageReader::Next() {
       return result;
     }
     skipping_ = length - present;
-    skippedTail_ = partial == std::string_view::npos ? std::string() : std::string(here.substr(partial));
+    skippedTail_ =
+        partial == std::string_view::npos ? std::string() : std::string(here.substr(partial));
     start_ = bodyStart + present;
     Compact();
     return result;

@@ -92,9 +92,9 @@ class World {
   std::vector<std::string> unreadable_;
   std::unique_ptr<FindingCollector> collector_;
   Checker checker_;
-  std::map<std::string, std::string> buffers_;  // open buffers by file name
+  std::map<std::string, std::string> buffers_;         // open buffers by file name
   std::map<std::string, std::string> editorLineEnds_;  // by file name, for open buffers
-  std::vector<std::string> changed_;            // names changed since the last Refresh
+  std::vector<std::string> changed_;                   // names changed since the last Refresh
   bool reloadAll_ = true;
   std::vector<std::vector<WorldFinding>> findings_;
   std::vector<std::unique_ptr<MapOutline>> outlines_;
