@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,10 +36,10 @@ bool WriteAll(std::string_view bytes) {
   return true;
 }
 
-// Whether input is waiting on fd right now.
-bool InputWaiting(int fd) {
+// Whether input arrives on fd within milliseconds.
+bool InputWithin(int fd, int milliseconds) {
   pollfd ready = {fd, POLLIN, 0};
-  return ::poll(&ready, 1, 0) > 0 && ready.revents != 0;
+  return ::poll(&ready, 1, milliseconds) > 0 && ready.revents != 0;
 }
 
 void PassOn(zelvor::lsp::Server& server, const zelvor::lsp::DiskChanges& changes) {
@@ -47,11 +49,15 @@ void PassOn(zelvor::lsp::Server& server, const zelvor::lsp::DiskChanges& changes
 }
 
 // Reads messages until `exit` or the end of input; gives the exit status.
-// Changes are checked once no more input is waiting, so that a burst of
-// changes is checked once, for its last version.
+// Changes are checked once the input has been quiet a moment, so that a
+// burst of changes is checked once, for its last version; never later than
+// kMostDelay after the first change waiting.
 int Serve() {
   // A folder removed while watched is looked for again this often.
   constexpr int kRetryMilliseconds = 1000;
+  constexpr int kQuietMilliseconds = 20;
+  constexpr auto kMostDelay = std::chrono::milliseconds(2000);
+  std::optional<std::chrono::steady_clock::time_point> waitingSince;
   bool outputLost = false;
   zelvor::lsp::DiskWatch disk;
   zelvor::lsp::Server server(
@@ -62,7 +68,14 @@ int Serve() {
   zelvor::lsp::MessageReader reader;
   char buffer[1 << 16];
   while (!server.Exited() && !outputLost) {
-    if (server.HasPendingWork() && !InputWaiting(STDIN_FILENO)) server.Flush();
+    if (server.HasPendingWork()) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!waitingSince) waitingSince = now;
+      if (now - *waitingSince >= kMostDelay || !InputWithin(STDIN_FILENO, kQuietMilliseconds)) {
+        server.Flush();
+        waitingSince.reset();
+      }
+    }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {disk.fd(), POLLIN, 0}};
     const int ready =
         ::poll(fds, disk.fd() >= 0 ? 2 : 1, disk.HasLostFolders() ? kRetryMilliseconds : -1);

@@ -134,12 +134,8 @@ void LineIndex::Splice(std::string_view text, std::size_t begin, std::size_t end
   const std::size_t newEnd = begin + inserted;
   // Starts before begin depend on bytes before it; starts past the change's
   // end and the byte after it depend on unchanged bytes: they move only.
-  const auto keptBefore = std::lower_bound(starts_.begin(), starts_.end(), begin);
-  const auto movedAfter = std::upper_bound(keptBefore, starts_.end(), end + 1);
-  std::vector<std::size_t> moved(movedAfter, starts_.end());
-  starts_.erase(keptBefore, starts_.end());
-  for (std::size_t& start : moved) start = start - end + newEnd;
-  if (begin == 0) starts_.push_back(0);
+  std::vector<std::size_t> fresh;
+  if (begin == 0) fresh.push_back(0);
   const std::size_t last = std::min(newEnd, text.empty() ? 0 : text.size() - 1);
   for (std::size_t i = begin == 0 ? 0 : begin - 1; i <= last && i < text.size(); ++i) {
     std::size_t start = 0;
@@ -150,9 +146,19 @@ void LineIndex::Splice(std::string_view text, std::size_t begin, std::size_t end
     } else {
       continue;
     }
-    if (start >= begin && start <= newEnd + 1) starts_.push_back(start);
+    if (start >= begin && start <= newEnd + 1) fresh.push_back(start);
   }
-  starts_.insert(starts_.end(), moved.begin(), moved.end());
+  const auto from = std::lower_bound(starts_.begin(), starts_.end(), begin);
+  const auto to = std::upper_bound(from, starts_.end(), end + 1);
+  const auto firstMoved = static_cast<std::size_t>(from - starts_.begin()) + fresh.size();
+  // Typing within a line keeps the number of starts: overwritten in place.
+  if (static_cast<std::size_t>(to - from) == fresh.size()) {
+    std::copy(fresh.begin(), fresh.end(), from);
+  } else {
+    const auto at = starts_.erase(from, to);
+    starts_.insert(at, fresh.begin(), fresh.end());
+  }
+  for (std::size_t k = firstMoved; k < starts_.size(); ++k) starts_[k] = starts_[k] - end + newEnd;
 }
 
 Json PositionJson(Position position) {

@@ -486,18 +486,24 @@ void Server::Refresh(World& world) {
     }
   }
   for (const std::size_t file : checked) {
-    Json diagnostics = Diagnostics(world, file, context_);
+    const std::string diagnostics = DiagnosticsText(world, file, context_);
     const std::optional<std::int64_t> version = VersionOf(world.FilePath(file));
     // A new version of an open document is answered even when its
     // diagnostics stay the same: the editor learns they are current.
-    std::string text = (version ? std::to_string(*version) : std::string()) + "\n" +
-                       diagnostics.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text = (version ? std::to_string(*version) : std::string()) + "\n" + diagnostics;
     std::string& last = published[world.FileName(file)];
     if (last == text) continue;
     last = std::move(text);
-    Json params = {{"uri", UriOf(world.FilePath(file))}, {"diagnostics", std::move(diagnostics)}};
-    if (version) params["version"] = *version;
-    SendMessage(NotificationMessage("textDocument/publishDiagnostics", std::move(params)));
+    // Written as text: the diagnostics are JSON already.
+    std::string message =
+        R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+    message +=
+        Json(UriOf(world.FilePath(file))).dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (version) message += ",\"version\":" + std::to_string(*version);
+    message += ",\"diagnostics\":";
+    message += diagnostics;
+    message += "}}";
+    send_(message);
   }
 }
 

@@ -598,7 +598,7 @@ TEST_F(LspServerTest, ShowsWhatTheCheckerSaysOfTheSavedFileForEveryLineEnd) {
 TEST_F(LspServerTest, MalformedParametersAreRefusedAndNeverRead) {
   world.Write("space.loc", JoinLines(kSolSpace));
   std::vector<std::string> lines = kPellmoor;
-  lines[3] = "<name>Caf\xc3\xa9 Pad</name>";
+  lines[3] = "<name>Caf\xc3\xa9 *Pad* <b></name>";
   const std::string map = world / "pellmoor.loc";
   const std::string uri = FileUri(map);
   world.Write("pellmoor.loc", JoinLines(lines));
@@ -719,7 +719,14 @@ TEST_F(LspServerTest, MalformedParametersAreRefusedAndNeverRead) {
   const Json symbols =
       client.Request("textDocument/documentSymbol", {{"textDocument", doc}})["result"];
   ASSERT_FALSE(symbols.empty());
-  EXPECT_EQ(symbols[0]["name"], "1 Caf\xc3\xa9 Pad");
+  EXPECT_EQ(symbols[0]["name"], "1 Caf\xc3\xa9 *Pad* <b>");
+  // Map text in a hover is shown as written, not as Markdown or HTML.
+  const Json hover = client.Request(
+      "textDocument/hover", {{"textDocument", doc}, {"position", {{"line", 2}, {"character", 3}}}});
+  EXPECT_NE(hover["result"]["contents"]["value"].get<std::string>().find(
+                "Caf\xc3\xa9 \\*Pad\\* \\<b\\>"),
+            std::string::npos)
+      << hover;
   EXPECT_TRUE(std::any_of(client.others().begin(), client.others().end(), [](const Json& m) {
     return m.value("method", "") == "window/showMessage" &&
            m["params"]["message"].get<std::string>().find("cuts a character") != std::string::npos;

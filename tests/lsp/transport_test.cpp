@@ -55,7 +55,8 @@ TEST(MessageReaderTest, RecoversFromBrokenHeadersAtTheNextMessage) {
       {"empty header part", "\r\n\r\n" + next, {"!bad", "{}"}},
       {"endless header", std::string(20000, 'h') + next, {"!bad", "{}"}},
       // A length that lies: the next header inside the "body" is read.
-      {"length past the limit", "Content-Length: 99999999999\r\n\r\n" + next,
+      {"length past the limit",
+       "Content-Length: 99999999999\r\n\r\n" + next,
        {"!large", "!resynced", "{}"}},
   };
   for (const Case& c : cases) {
