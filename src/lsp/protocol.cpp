@@ -138,15 +138,11 @@ void LineIndex::Splice(std::string_view text, std::size_t begin, std::size_t end
   if (begin == 0) fresh.push_back(0);
   const std::size_t last = std::min(newEnd, text.empty() ? 0 : text.size() - 1);
   for (std::size_t i = begin == 0 ? 0 : begin - 1; i <= last && i < text.size(); ++i) {
-    std::size_t start = 0;
-    if (text[i] == '\n') {
-      start = i + 1;
-    } else if (text[i] == '\r' && !(i + 1 < text.size() && text[i + 1] == '\n')) {
-      start = i + 1;
-    } else {
-      continue;
-    }
-    if (start >= begin && start <= newEnd + 1) fresh.push_back(start);
+    // A line feed ends a line; so does a carriage return not followed by one.
+    const bool lineEnd = text[i] == '\n' ||
+                         (text[i] == '\r' && !(i + 1 < text.size() && text[i + 1] == '\n'));
+    const std::size_t start = i + 1;
+    if (lineEnd && start >= begin && start <= newEnd + 1) fresh.push_back(start);
   }
   const auto from = std::lower_bound(starts_.begin(), starts_.end(), begin);
   const auto to = std::upper_bound(from, starts_.end(), end + 1);
