@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "findings/check_selection.h"
+#include "core/check_selection.h"
 
 namespace zelvor {
 
@@ -15,18 +15,16 @@ enum class ColourMode { kAuto, kAlways, kNever };
 // positioned formats for editors and CI, or the HTML page with the maps drawn.
 enum class OutputFormat { kReport, kGcc, kJson, kGithub, kSarif, kHtml };
 
-// One --enable or --disable, with the optional checks it names.
-struct CheckSwitch {
-  bool enable = true;
-  std::vector<RuleId> rules;
-  bool operator==(const CheckSwitch&) const = default;
-};
-
 struct CheckOptions {
   ColourMode colour = ColourMode::kAuto;
   OutputFormat format = OutputFormat::kReport;
   bool strict = false;  // warnings count as errors for the exit status
   bool watch = false;   // check again whenever a location file changes
+  // --fix: make the safe fixes, then report; --unsafe-fixes: the unsafe ones
+  // too (and implies --fix); --diff: show them as a diff, write nothing.
+  bool fix = false;
+  bool unsafeFixes = false;
+  bool diff = false;
   // How many map files are checked at once: --jobs, or 0 for one per
   // processor this process may run on.
   unsigned jobs = 0;
