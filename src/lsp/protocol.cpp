@@ -139,8 +139,8 @@ void LineIndex::Splice(std::string_view text, std::size_t begin, std::size_t end
   const std::size_t last = std::min(newEnd, text.empty() ? 0 : text.size() - 1);
   for (std::size_t i = begin == 0 ? 0 : begin - 1; i <= last && i < text.size(); ++i) {
     // A line feed ends a line; so does a carriage return not followed by one.
-    const bool lineEnd = text[i] == '\n' ||
-                         (text[i] == '\r' && !(i + 1 < text.size() && text[i + 1] == '\n'));
+    const bool lineEnd =
+        text[i] == '\n' || (text[i] == '\r' && !(i + 1 < text.size() && text[i + 1] == '\n'));
     const std::size_t start = i + 1;
     if (lineEnd && start >= begin && start <= newEnd + 1) fresh.push_back(start);
   }

@@ -762,9 +762,9 @@ TEST_F(LspServerTest, MalformedParametersAreRefusedAndNeverRead) {
   // Map text in a hover is shown as written, not as Markdown or HTML.
   const Json hover = client.Request(
       "textDocument/hover", {{"textDocument", doc}, {"position", {{"line", 2}, {"character", 3}}}});
-  EXPECT_NE(hover["result"]["contents"]["value"].get<std::string>().find(
-                "Caf\xc3\xa9 \\*Pad\\* \\<b\\>"),
-            std::string::npos)
+  EXPECT_NE(
+      hover["result"]["contents"]["value"].get<std::string>().find("Caf\xc3\xa9 \\*Pad\\* \\<b\\>"),
+      std::string::npos)
       << hover;
   EXPECT_TRUE(std::any_of(client.others().begin(), client.others().end(), [](const Json& m) {
     return m.value("method", "") == "window/showMessage" &&
