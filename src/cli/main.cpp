@@ -64,11 +64,15 @@ std::string FolderProblem(const std::string& folder) {
 }
 
 // Names are shown with their control characters visible, so that a name
-// can neither drive the terminal nor forge a line.
+// can neither drive the terminal nor forge a line nor reorder it.
+std::string ShownName(const std::string& name) {
+  return zelvor::VisibleControls(name, zelvor::Tabs::kKept, zelvor::Separators::kKept,
+                                 zelvor::Bidi::kEscaped);
+}
+
 void Complain(const std::string& name, const std::string& problem) {
   std::fflush(stdout);
-  std::fprintf(stderr, "zelvor-check: %s: %s\n", zelvor::VisibleControls(name).c_str(),
-               problem.c_str());
+  std::fprintf(stderr, "zelvor-check: %s: %s\n", ShownName(name).c_str(), problem.c_str());
 }
 
 // The location files the load passed over, one message each; true when
@@ -175,8 +179,8 @@ FolderOutcome CheckFolders(const std::vector<std::size_t>& picked, const CheckOp
 void PrintSeparator(const std::string& folder, const CheckOptions& options, Output output) {
   // JSON documents and SARIF logs stand one to a line and need none.
   if (options.format == OutputFormat::kJson || options.format == OutputFormat::kSarif) return;
-  const std::string text = "===== " + (output.visible ? zelvor::VisibleControls(folder) : folder) +
-                           " changed, checked again =====";
+  const std::string text =
+      "===== " + (output.visible ? ShownName(folder) : folder) + " changed, checked again =====";
   if (output.colour) {
     Print(zelvor::ColourEscape(zelvor::kReportPurple) + text + "\x1b[0m\n");
   } else {

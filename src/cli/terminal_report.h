@@ -18,8 +18,9 @@ std::string ColourEscape(Rgb colour);
 class TerminalReport final : public CheckerView {
  public:
   // folder: what the folder chooser answers, already absolute. visible: show
-  // the control characters that maps and names bring as \xNN (for a
-  // terminal, or with colour); otherwise the text is written as it is.
+  // the control characters that maps and names bring as \xNN, and the
+  // bidirectional ones as \u{XXXX} (for a terminal, or with colour);
+  // otherwise the text is written as it is.
   TerminalReport(std::FILE* out, bool colour, bool visible, std::string folder);
 
   std::size_t ReportLength() const override { return length_; }

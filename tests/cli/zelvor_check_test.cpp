@@ -163,6 +163,38 @@ TEST(ZelvorCheckTest, AMalformedWorldSettingsFileStopsTheRun) {
   }
 }
 
+// A zelvor.toml written to hurt stops the run at once, with one line whose
+// words from the file are escaped and cut; watch mode too.
+TEST(ZelvorCheckTest, HostileWorldSettingsStopTheRunWithoutWaitingOrRawBytes) {
+  struct Case {
+    std::string name;
+    std::string settings;  // empty: a FIFO
+    std::string error;     // after the file's path
+  };
+  for (const Case& c : std::vector<Case>{
+           {"fifo", "", ":1:1: cannot be read: not a regular file"},
+           {"controls",
+            "[checks]\nenable = [\"\\u001b]0;x\\u0007\\u202E" + std::string(90, 'y') + "\"]\n",
+            ":2:11: unknown check '\\x1B]0;x\\x07\\u{202E}" + std::string(53, 'y') + "...'"},
+       }) {
+    SCOPED_TRACE(c.name);
+    TempWorld world;
+    world.Write("a.loc", Map("ab"));
+    if (c.settings.empty()) {
+      world.MakeFifo("zelvor.toml");
+    } else {
+      world.Write("zelvor.toml", c.settings);
+    }
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--color=always", "."}, {"--watch", "."}}) {
+      const Outcome run = RunCheck(args, world.path());
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "zelvor-check: ./zelvor.toml" + c.error + "\n");
+    }
+  }
+}
+
 TEST(ZelvorCheckTest, SuppressedFindingsDoNotCountForTheExitStatus) {
   TempWorld world;
   world.Write("space.loc", kSpace);

@@ -493,5 +493,23 @@ TEST_F(LspServerTest, FollowsTheWorldsDirectivesSettingsAndUnreadableMaps) {
   EXPECT_EQ((*unreadable)["params"]["type"], 2);
 }
 
+// A zelvor.toml that is a FIFO is refused, not waited on: the server says so
+// and checks the world with the standard rules.
+TEST_F(LspServerTest, RefusesASettingsFifoWithoutWaiting) {
+  world.Write("pellmoor.loc", JoinLines(kPellmoor));
+  world.Write("space.loc", JoinLines(kSolSpace));
+  world.MakeFifo("zelvor.toml");
+  client.Initialize();
+  client.Notify("textDocument/didOpen", OpenParams(world / "pellmoor.loc", JoinLines(kPellmoor)));
+  WaitForWorld(2);
+  Settle();
+  const auto refused =
+      std::find_if(client.others().begin(), client.others().end(),
+                   [](const Json& m) { return m.value("method", "") == "window/showMessage"; });
+  ASSERT_NE(refused, client.others().end());
+  EXPECT_EQ((*refused)["params"]["message"],
+            "zelvor: " + world / "zelvor.toml:1:1: cannot be read: not a regular file");
+}
+
 }  // namespace
 }  // namespace zelvor::test_support
