@@ -77,9 +77,10 @@ fuzz:
 	@cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZELVOR_SANITIZE=ON \
 	  -DZELVOR_BUILD_FUZZ=ON -DZELVOR_BUILD_TESTS=OFF -DZELVOR_BUILD_GUI=OFF \
 	  -DZELVOR_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD)-fuzz -j2 --target zelvor_fuzz zelvor_lsp_fuzz
+	@cmake --build $(BUILD)-fuzz -j2 --target zelvor_fuzz zelvor_lsp_fuzz zelvor_settings_fuzz
 	@fuzz/run $(BUILD)-fuzz $(FUZZ_SECONDS)
 	@fuzz/run $(BUILD)-fuzz $(FUZZ_SECONDS) lsp
+	@fuzz/run $(BUILD)-fuzz $(FUZZ_SECONDS) settings
 
 # The Debian package of the programs, man page, desktop file and icon: $(BUILD)/*.deb
 package: build
