@@ -84,6 +84,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       o.strict = true;
     } else if (arg == "--watch") {
       o.watch = true;
+    } else if (arg == "--fix") {
+      o.fix = true;
+    } else if (arg == "--unsafe-fixes") {
+      o.unsafeFixes = true;
+    } else if (arg == "--diff") {
+      o.diff = true;
     } else if (IsOption(arg, "--explain")) {
       std::string word;
       if (!TakeValue(args, i, "--explain", "a rule id or name", word, parsed.error)) {
@@ -146,6 +152,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   if (!o.help && !o.version && !o.explain && o.folders.empty()) parsed.error = "no folder given";
   // A page is whole only once every folder is in it.
   if (o.watch && o.format == OutputFormat::kHtml) parsed.error = "--watch cannot write html";
+  // A fix written while watching would be checked and fixed again.
+  if (o.watch && (o.fix || o.unsafeFixes || o.diff)) {
+    parsed.error = "--watch cannot be used with --fix, --unsafe-fixes or --diff";
+  }
+  if (o.diff && o.format != OutputFormat::kReport)
+    parsed.error = "--diff prints a diff and cannot be used with --format";
   return parsed;
 }
 
@@ -174,7 +186,8 @@ std::string UsageText() {
          "Check the Kestrane map files (*.loc) of each FOLDER and print its report.\n"
          "\n"
          "Each folder is loaded and tested as the Load and Test commands of the\n"
-         "window do; map files are only read, never changed.\n"
+         "window do; map files are only read, never changed, unless --fix or\n"
+         "--unsafe-fixes is given.\n"
          "\n"
          "Options:\n"
          "  --format=FORMAT  how findings are printed:\n"
@@ -202,6 +215,15 @@ std::string UsageText() {
          "  --watch          after the first check, check a folder again whenever a\n"
          "                   location file in it is written, created, removed or\n"
          "                   renamed; Ctrl+C ends it\n"
+         "  --fix            make the safe fixes of the findings reported (the game\n"
+         "                   reads the map as evidently meant, nothing else changes),\n"
+         "                   then report what remains; see --explain of each rule\n"
+         "  --unsafe-fixes   make the unsafe fixes too (they change how the game plays:\n"
+         "                   adding a way back); implies --fix\n"
+         "  --diff           print what --fix (or --unsafe-fixes) would change as a\n"
+         "                   unified diff for `patch -p1` run in this directory, and\n"
+         "                   write nothing; exit status 1 when there is something\n"
+         "                   to fix\n"
          "  --explain=RULE   show the documentation of a rule, given by its id (ZV401)\n"
          "                   or its name (dangling-exit), and exit\n"
          "  -h, --help       show this help and exit\n"
@@ -217,10 +239,12 @@ std::string UsageText() {
          "  0  every folder checked without errors (warnings allowed unless --strict);\n"
          "     --watch: ended by Ctrl+C (SIGINT) or SIGTERM\n"
          "  1  errors (or, with --strict, warnings) were found in at least one folder;\n"
-         "     findings that a zelvor-disable directive suppresses do not count\n"
+         "     findings that a zelvor-disable directive suppresses do not count;\n"
+         "     --diff: there is something to fix\n"
          "  2  a usage error, an unknown rule for --explain, a folder that does not\n"
          "     exist or cannot be read, a location file that cannot be read, a\n"
-         "     zelvor.toml that cannot be read, or output that cannot be written\n"
+         "     zelvor.toml that cannot be read, output that cannot be written, or\n"
+         "     fixes that cannot be written (the map is left as it was)\n"
          "     (--watch: when no folder is left to watch)\n";
 }
 
