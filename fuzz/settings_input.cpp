@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "findings/rule_table.h"
+#include "core/rule_table.h"
 #include "workdir/world_settings.h"
 
 namespace zelvor::fuzz {

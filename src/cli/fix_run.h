@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "findings/check_selection.h"
+#include "core/check_selection.h"
 #include "fixes/fix.h"
 #include "workdir/replace_file.h"
 

@@ -19,7 +19,6 @@
 #include "cli/format_writers.h"
 #include "cli/options.h"
 #include "cli/terminal_report.h"
-#include "core/checker.h"
 #include "core/processors.h"
 #include "core/version.h"
 #include "drawing/html_page.h"
@@ -29,8 +28,8 @@
 #include "findings/unreadable_map.h"
 #include "findings/visible_text.h"
 #include "findings/writer_view.h"
+#include "run/world_run.h"
 #include "workdir/file_access.h"
-#include "workdir/world_settings.h"
 
 namespace {
 
@@ -97,8 +96,7 @@ void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), s
 
 struct FolderOutcome {
   bool checked = false;  // false: the folder could not be read
-  bool errors = false;
-  bool warnings = false;
+  zelvor::FindingCounts counted;
   bool unreadableMaps = false;  // location files were passed over
 };
 
@@ -109,28 +107,27 @@ struct Output {
   bool visible = false;
 };
 
-// The optional checks for the folder (as given, so that a complaint names it
-// so): its zelvor.toml, then the command line's switches in order. Nothing,
-// with the complaint printed, when the zelvor.toml cannot be read.
-std::optional<zelvor::CheckSelection> ChecksFor(const std::string& folder,
-                                                const CheckOptions& options) {
-  const zelvor::WorldSettingsResult settings = zelvor::ReadWorldSettings(folder);
-  if (!settings.error.empty()) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "zelvor-check: %s\n", settings.error.c_str());
-    return std::nullopt;
-  }
-  zelvor::CheckSelection checks = zelvor::SelectedChecks(settings.settings);
-  for (const zelvor::CheckSwitch& change : options.checkSwitches) {
-    checks.Apply(change.enable, change.rules);
-  }
-  return checks;
+// What a run of folder asks for: folder is as given (so that a complaint
+// about its zelvor.toml names it so), absolute what the report names.
+zelvor::RunRequest RequestFor(const std::string& folder, const std::string& absolute,
+                              const CheckOptions& options) {
+  zelvor::RunRequest request;
+  request.folder = absolute;
+  request.folderAsNamed = folder;
+  request.switches = options.checkSwitches;
+  request.threads = TestThreads(options);
+  return request;
+}
+
+void ComplainSettings(const std::string& error) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "zelvor-check: %s\n", error.c_str());
 }
 
 // One folder: what the Load command does when the user chooses it (without
 // the preferences file), then Test, shown as the report or told to the
-// writer of a machine format. A fresh checker each time. The outcome counts
-// only the findings no directive suppresses.
+// writer of a machine format. The outcome counts only the findings no
+// directive suppressed.
 FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute,
                           const CheckOptions& options, zelvor::FindingWriter* writer,
                           Output output) {
@@ -138,25 +135,20 @@ FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute
     Complain(folder, problem);
     return {};
   }
-  const std::optional<zelvor::CheckSelection> checks = ChecksFor(folder, options);
-  if (!checks) return {};
+  const zelvor::RunRequest request = RequestFor(folder, absolute, options);
+  if (const zelvor::RunChecks checks = zelvor::ChecksOfRun(request); !checks.error.empty()) {
+    ComplainSettings(checks.error);
+    return {};
+  }
   if (writer == nullptr) {
-    zelvor::TerminalReport report(stdout, output.colour, output.visible, absolute);
-    zelvor::Checker checker(report, zelvor::CheckerEnvironment{}, *checks);
-    checker.SetThreads(TestThreads(options));
-    checker.FolderLoad();
-    checker.TestCommand();
-    return {true, checker.countedErrors != 0, checker.countedWarnings != 0,
-            ComplainUnreadable(folder, report.Unreadable())};
+    zelvor::TerminalReport report(stdout, output.colour, output.visible);
+    const zelvor::RunOutcome run = zelvor::RunWorld(request, report);
+    return {run.ran, run.counted, ComplainUnreadable(folder, report.Unreadable())};
   }
   zelvor::WriterView view(*writer, folder, absolute);
-  zelvor::Checker checker(view, zelvor::CheckerEnvironment{}, *checks);
-  checker.SetThreads(TestThreads(options));
-  checker.FolderLoad();
-  checker.TestCommand();
-  view.EndFolder();
-  return {true, checker.countedErrors != 0, checker.countedWarnings != 0,
-          ComplainUnreadable(folder, view.Unreadable())};
+  const zelvor::RunOutcome run = zelvor::RunWorld(request, view);
+  view.EndFolder(run.counted);
+  return {run.ran, run.counted, ComplainUnreadable(folder, view.Unreadable())};
 }
 
 // The folders picked by indices, checked as one run: a machine format's
@@ -164,14 +156,14 @@ FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute
 FolderOutcome CheckFolders(const std::vector<std::size_t>& picked, const CheckOptions& options,
                            const std::vector<std::string>& absolute, zelvor::FindingWriter* writer,
                            Output output) {
-  FolderOutcome all{true, false, false};
+  FolderOutcome all{true, {}, false};
   if (writer != nullptr) writer->BeginRun();
   for (const std::size_t i : picked) {
     const FolderOutcome one = CheckFolder(options.folders[i], absolute[i], options, writer, output);
     all.checked = all.checked && one.checked;
     all.unreadableMaps = all.unreadableMaps || one.unreadableMaps;
-    all.errors = all.errors || one.errors;
-    all.warnings = all.warnings || one.warnings;
+    all.counted.errors += one.counted.errors;
+    all.counted.warnings += one.counted.warnings;
   }
   if (writer != nullptr) writer->EndRun();
   return all;
@@ -275,15 +267,18 @@ int WritePage(const CheckOptions& options, const std::vector<std::string>& absol
       continue;
     }
     zelvor::drawing::PageView page(stdout, absolute[i], i);
-    zelvor::Checker checker(page, zelvor::CheckerEnvironment{});
-    // The files are read on every processor; each map is drawn as it is
-    // tested, on this thread.
-    checker.SetThreads(TestThreads(options));
-    checker.FolderLoad();
-    checker.TestCommand();
+    // The files are read and tested on every processor; each map is drawn on
+    // the thread that tested it.
+    const zelvor::RunOutcome run =
+        zelvor::RunWorld(RequestFor(options.folders[i], absolute[i], options), page);
+    if (!run.ran) {
+      ComplainSettings(run.settingsError);
+      unreadable = true;
+      continue;
+    }
     page.Finish();
     unreadable = ComplainUnreadable(options.folders[i], page.Unreadable()) || unreadable;
-    found = found || checker.errors || (options.strict && checker.warnings);
+    found = found || zelvor::FindingsExitStatus(run.counted, options.strict) != 0;
   }
   Print(zelvor::drawing::PageTail());
   if (!FlushReport()) return 2;
@@ -308,8 +303,12 @@ std::optional<int> MakeFixes(const CheckOptions& options, const std::vector<std:
       if (options.diff) Complain(options.folders[i], FolderProblem(absolute[i]));
       continue;  // the report says why
     }
-    const std::optional<zelvor::CheckSelection> checks = ChecksFor(options.folders[i], options);
-    if (!checks) return 2;
+    const zelvor::RunChecks checks =
+        zelvor::ChecksOfRun(RequestFor(options.folders[i], absolute[i], options));
+    if (!checks.error.empty()) {
+      ComplainSettings(checks.error);
+      return 2;
+    }
     // The diff as it comes, its control characters visible on a terminal.
     const zelvor::DiffSink print = [&](std::string_view diff) {
       if (!output.visible) {
@@ -325,7 +324,7 @@ std::optional<int> MakeFixes(const CheckOptions& options, const std::vector<std:
       Print(shown);
     };
     const zelvor::FixRunOutcome outcome =
-        zelvor::FixFolder(options.folders[i], absolute[i], *checks, most, options.diff,
+        zelvor::FixFolder(options.folders[i], absolute[i], checks.checks, most, options.diff,
                           TestThreads(options), disk, print, stderr);
     changes = changes || outcome.changes;
     writeFailed = writeFailed || outcome.failed;
@@ -371,9 +370,13 @@ int main(int argc, char** argv) {
   zelvor::CheckSelection anyFolderChecks;
   for (std::size_t i = 0; i < absolute.size(); ++i) {
     if (!FolderProblem(absolute[i]).empty()) continue;  // its check says why
-    const std::optional<zelvor::CheckSelection> checks = ChecksFor(options.folders[i], options);
-    if (!checks) return 2;
-    anyFolderChecks.Include(*checks);
+    const zelvor::RunChecks checks =
+        zelvor::ChecksOfRun(RequestFor(options.folders[i], absolute[i], options));
+    if (!checks.error.empty()) {
+      ComplainSettings(checks.error);
+      return 2;
+    }
+    anyFolderChecks.Include(checks.checks);
   }
   bool fixesUnwritten = false;
   if (options.fix || options.unsafeFixes || options.diff) {
@@ -396,5 +399,5 @@ int main(int argc, char** argv) {
       CheckFolders(AllFolders(options), options, absolute, writer.get(), output);
   if (!FlushReport()) return 2;
   if (!outcome.checked || outcome.unreadableMaps || fixesUnwritten) return 2;
-  return outcome.errors || (options.strict && outcome.warnings) ? 1 : 0;
+  return zelvor::FindingsExitStatus(outcome.counted, options.strict);
 }

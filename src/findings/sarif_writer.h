@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "findings/check_selection.h"
+#include "core/check_selection.h"
 #include "findings/finding_writer.h"
 #include "findings/text_sink.h"
 

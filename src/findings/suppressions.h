@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/keyed_hash.h"
-#include "findings/rule_table.h"
+#include "core/rule_table.h"
 
 namespace zelvor {
 
