@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/check_targets.h"
 #include "cli/folder_watch.h"
 #include "cli/format_writers.h"
 #include "cli/options.h"
@@ -27,12 +29,14 @@
 #include "findings/unreadable_map.h"
 #include "findings/visible_text.h"
 #include "findings/writer_view.h"
+#include "mapfile/line_ends.h"
 #include "workdir/file_access.h"
 #include "workdir/world_settings.h"
 
 namespace {
 
 using zelvor::CheckOptions;
+using zelvor::CheckTarget;
 using zelvor::OutputFormat;
 
 // The folder we are in, as the shell names it ($PWD) when that is this
@@ -81,6 +85,52 @@ bool ComplainUnreadable(const std::string& folder,
   return !unreadable.empty();
 }
 
+// The Test command; for a target of map files, the test of each of them in
+// the world of its folder, then the verdict of those alone. False when a map
+// named cannot be checked (said on standard error, unless the load named it).
+bool RunTest(zelvor::Checker& checker, const CheckTarget& target,
+             const std::vector<zelvor::UnreadableMap>& unreadable) {
+  if (target.maps.empty()) {
+    checker.TestCommand();
+    return true;
+  }
+  bool all = true;
+  const std::vector<std::string>& names = checker.LocationFileName;
+  for (const std::string& map : target.maps) {
+    if (const auto found = std::find(names.begin(), names.end(), map); found != names.end()) {
+      checker.TestLoadedFile(static_cast<std::size_t>(found - names.begin()));
+      continue;
+    }
+    all = false;
+    const auto named = [&map](const zelvor::UnreadableMap& u) { return u.name == map; };
+    if (std::any_of(unreadable.begin(), unreadable.end(), named)) continue;
+    Complain(zelvor::FilePathIn(target.folder, map),
+             zelvor::IsLocationFileName(map)
+                 ? "not a regular file"
+                 : "not a map file (the second '.'-part of its name must be 'loc')");
+  }
+  checker.DisplayResults();
+  return all;
+}
+
+// After a target's test: names its shown maps whose lines end in LF alone;
+// false, with a message, when its folder holds no map file at all (a wrong
+// path in CI must not pass as clean).
+bool NoteMapsOf(const zelvor::Checker& checker, const CheckTarget& target,
+                const std::vector<zelvor::UnreadableMap>& unreadable) {
+  for (std::size_t i = 0; i < checker.LocationFile.size(); ++i) {
+    const std::string& name = checker.LocationFileName[i];
+    const bool shown = target.maps.empty() ||
+                       std::find(target.maps.begin(), target.maps.end(), name) != target.maps.end();
+    if (shown && zelvor::EndsLinesWithLineFeedsAlone(checker.LocationFile[i])) {
+      Complain(zelvor::FilePathIn(target.folder, name), std::string(zelvor::kLineFeedAdvice));
+    }
+  }
+  if (!checker.LocationFile.empty() || !unreadable.empty() || !target.maps.empty()) return true;
+  Complain(zelvor::TargetName(target), "no map file (*.loc) in this folder");
+  return false;
+}
+
 // The files read and checked at once: --jobs, else one per processor this
 // process may run on.
 unsigned TestThreads(const CheckOptions& options) {
@@ -125,11 +175,12 @@ std::optional<zelvor::CheckSelection> ChecksFor(const std::string& folder,
 // the preferences file), then Test, shown as the report or told to the
 // writer of a machine format. A fresh checker each time. The outcome counts
 // only the findings no directive suppresses.
-FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute,
-                          const CheckOptions& options, zelvor::FindingWriter* writer,
-                          Output output) {
+FolderOutcome CheckFolder(const CheckTarget& target, const CheckOptions& options,
+                          zelvor::FindingWriter* writer, Output output) {
+  const std::string& folder = target.folder;
+  const std::string& absolute = target.absolute;
   if (const std::string problem = FolderProblem(absolute); !problem.empty()) {
-    Complain(folder, problem);
+    Complain(zelvor::TargetName(target), problem);
     return {};
   }
   const std::optional<zelvor::CheckSelection> checks = ChecksFor(folder, options);
@@ -139,29 +190,31 @@ FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute
     zelvor::Checker checker(report, zelvor::CheckerEnvironment{}, *checks);
     checker.SetThreads(TestThreads(options));
     checker.FolderLoad();
-    checker.TestCommand();
-    return {true, checker.countedErrors != 0, checker.countedWarnings != 0,
+    const bool tested = RunTest(checker, target, report.Unreadable());
+    const bool noted = NoteMapsOf(checker, target, report.Unreadable());
+    return {tested && noted, checker.countedErrors != 0, checker.countedWarnings != 0,
             ComplainUnreadable(folder, report.Unreadable())};
   }
   zelvor::WriterView view(*writer, folder, absolute);
   zelvor::Checker checker(view, zelvor::CheckerEnvironment{}, *checks);
   checker.SetThreads(TestThreads(options));
   checker.FolderLoad();
-  checker.TestCommand();
+  const bool tested = RunTest(checker, target, view.Unreadable());
   view.EndFolder();
-  return {true, checker.countedErrors != 0, checker.countedWarnings != 0,
+  const bool noted = NoteMapsOf(checker, target, view.Unreadable());
+  return {tested && noted, checker.countedErrors != 0, checker.countedWarnings != 0,
           ComplainUnreadable(folder, view.Unreadable())};
 }
 
 // The folders picked by indices, checked as one run: a machine format's
 // writer begins and ends its run around them (one SARIF log for them all).
 FolderOutcome CheckFolders(const std::vector<std::size_t>& picked, const CheckOptions& options,
-                           const std::vector<std::string>& absolute, zelvor::FindingWriter* writer,
+                           const std::vector<CheckTarget>& targets, zelvor::FindingWriter* writer,
                            Output output) {
   FolderOutcome all{true, false, false};
   if (writer != nullptr) writer->BeginRun();
   for (const std::size_t i : picked) {
-    const FolderOutcome one = CheckFolder(options.folders[i], absolute[i], options, writer, output);
+    const FolderOutcome one = CheckFolder(targets[i], options, writer, output);
     all.checked = all.checked && one.checked;
     all.unreadableMaps = all.unreadableMaps || one.unreadableMaps;
     all.errors = all.errors || one.errors;
@@ -184,8 +237,8 @@ void PrintSeparator(const std::string& folder, const CheckOptions& options, Outp
   }
 }
 
-std::vector<std::size_t> AllFolders(const CheckOptions& options) {
-  std::vector<std::size_t> all(options.folders.size());
+std::vector<std::size_t> AllFolders(const std::vector<CheckTarget>& targets) {
+  std::vector<std::size_t> all(targets.size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
   return all;
 }
@@ -214,7 +267,7 @@ int Explain(const std::string& rule) {
   return FlushReport() ? 0 : 2;
 }
 
-int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
+int Watch(const CheckOptions& options, const std::vector<CheckTarget>& targets,
           zelvor::FindingWriter* writer, Output output) {
   // Watching starts before the first check, so that a change made during it
   // is checked too.
@@ -223,10 +276,10 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
     std::fprintf(stderr, "zelvor-check: cannot watch folders: %s\n", watch.error().c_str());
     return 2;
   }
-  for (std::size_t i = 0; i < options.folders.size(); ++i) {
-    if (!FolderProblem(absolute[i]).empty()) continue;  // the check says why
-    if (!watch.Add(i, absolute[i])) {
-      Complain(options.folders[i], "cannot watch: " + watch.error());
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (!FolderProblem(targets[i].absolute).empty()) continue;  // the check says why
+    if (!watch.Add(i, targets[i].absolute)) {
+      Complain(zelvor::TargetName(targets[i]), "cannot watch: " + watch.error());
     }
   }
   // Ctrl+C during a check ends the program at once, as without --watch. The
@@ -234,21 +287,21 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
   // stop signal is read by Wait and ends the watch cleanly.
   {
     const zelvor::StopSignalsEndProgram stoppable;
-    CheckFolders(AllFolders(options), options, absolute, writer, output);
+    CheckFolders(AllFolders(targets), options, targets, writer, output);
   }
   if (!FlushReport()) return 2;
   while (watch.Watched() != 0) {
     const zelvor::FolderWatch::Changes changes = watch.Wait();
     if (changes.stop) return 0;
     for (const std::size_t i : changes.lost) {
-      Complain(options.folders[i], "folder removed or renamed; no longer watched");
+      Complain(zelvor::TargetName(targets[i]), "folder removed or renamed; no longer watched");
     }
     if (!changes.changed.empty()) {
       const zelvor::StopSignalsEndProgram stoppable;
       for (const std::size_t i : changes.changed) {
-        PrintSeparator(options.folders[i], options, output);
+        PrintSeparator(zelvor::TargetName(targets[i]), options, output);
       }
-      CheckFolders(changes.changed, options, absolute, writer, output);
+      CheckFolders(changes.changed, options, targets, writer, output);
     }
     if (!FlushReport()) return 2;
   }
@@ -258,25 +311,27 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
 
 // --format=html: one page for all the folders, each checked as CheckFolder
 // does; the same exit status.
-int WritePage(const CheckOptions& options, const std::vector<std::string>& absolute) {
+int WritePage(const CheckOptions& options, const std::vector<CheckTarget>& targets) {
   Print(zelvor::drawing::PageHead());
   bool unreadable = false;
   bool found = false;
-  for (std::size_t i = 0; i < options.folders.size(); ++i) {
-    if (const std::string problem = FolderProblem(absolute[i]); !problem.empty()) {
-      Complain(options.folders[i], problem);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (const std::string problem = FolderProblem(targets[i].absolute); !problem.empty()) {
+      Complain(zelvor::TargetName(targets[i]), problem);
       unreadable = true;
       continue;
     }
-    zelvor::drawing::PageView page(stdout, absolute[i], i);
+    zelvor::drawing::PageView page(stdout, targets[i].absolute, i);
     zelvor::Checker checker(page, zelvor::CheckerEnvironment{});
     // The files are read on every processor; each map is drawn as it is
     // tested, on this thread.
     checker.SetThreads(TestThreads(options));
     checker.FolderLoad();
-    checker.TestCommand();
+    const bool tested = RunTest(checker, targets[i], page.Unreadable());
     page.Finish();
-    unreadable = ComplainUnreadable(options.folders[i], page.Unreadable()) || unreadable;
+    const bool noted = NoteMapsOf(checker, targets[i], page.Unreadable());
+    unreadable = !tested || !noted || unreadable;
+    unreadable = ComplainUnreadable(targets[i].folder, page.Unreadable()) || unreadable;
     found = found || checker.errors || (options.strict && checker.warnings);
   }
   Print(zelvor::drawing::PageTail());
@@ -297,6 +352,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const CheckOptions& options = parsed.options;
+  if (options.outputFile && std::freopen(options.outputFile->c_str(), "w", stdout) == nullptr) {
+    std::fprintf(stderr, "zelvor-check: cannot write '%s': %s\n",
+                 zelvor::EscapeControls(*options.outputFile).c_str(), std::strerror(errno));
+    return 2;
+  }
   if (options.help) {
     Print(zelvor::UsageText());
     return FlushReport() ? 0 : 2;
@@ -313,28 +373,27 @@ int main(int argc, char** argv) {
                                     std::getenv("FORCE_COLOR"), std::getenv("TERM"));
   output.visible = output.colour || terminal;
   const std::string cwd = WorkingFolder();
-  std::vector<std::string> absolute;
-  for (const std::string& folder : options.folders) {
-    absolute.push_back(zelvor::AbsoluteFolderPath(folder, cwd));
-  }
+  const std::vector<CheckTarget> targets =
+      zelvor::CheckTargets(options.folders, options.recursive, cwd);
   // A zelvor.toml that cannot be read stops the run before any map is read.
   zelvor::CheckSelection anyFolderChecks;
-  for (std::size_t i = 0; i < absolute.size(); ++i) {
-    if (!FolderProblem(absolute[i]).empty()) continue;  // its check says why
-    const std::optional<zelvor::CheckSelection> checks = ChecksFor(options.folders[i], options);
+  for (const CheckTarget& target : targets) {
+    if (!FolderProblem(target.absolute).empty()) continue;  // its check says why
+    const std::optional<zelvor::CheckSelection> checks = ChecksFor(target.folder, options);
     if (!checks) return 2;
     anyFolderChecks.Include(*checks);
   }
-  if (options.format == OutputFormat::kHtml) return WritePage(options, absolute);
+  if (options.format == OutputFormat::kHtml) return WritePage(options, targets);
   zelvor::FileSink out(stdout);
   const std::unique_ptr<zelvor::FindingWriter> writer =
       options.format == OutputFormat::kReport
           ? nullptr
-          : zelvor::MakeFindingWriter(options.format, out, output.colour, cwd, anyFolderChecks);
-  if (options.watch) return Watch(options, absolute, writer.get(), output);
+          : zelvor::MakeFindingWriter(options.format, out, output.colour, cwd, anyFolderChecks,
+                                      options.strict);
+  if (options.watch) return Watch(options, targets, writer.get(), output);
 
   const FolderOutcome outcome =
-      CheckFolders(AllFolders(options), options, absolute, writer.get(), output);
+      CheckFolders(AllFolders(targets), options, targets, writer.get(), output);
   if (!FlushReport()) return 2;
   if (!outcome.checked || outcome.unreadableMaps) return 2;
   return outcome.errors || (options.strict && outcome.warnings) ? 1 : 0;
