@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "lsp/features.h"
+#include "mapfile/line_ends.h"
 #include "mapfile/line_helpers.h"
 
 namespace zelvor::lsp {
@@ -110,6 +111,15 @@ Json Diagnostics(World& world, std::size_t file, const FeatureContext& context) 
       diagnostic["relatedInformation"] = Json::array({std::move(*related)});
     }
     diagnostics.push_back(std::move(diagnostic));
+  }
+  // The findings of a map with LF-only line ends do not say why: this does,
+  // on its first line.
+  if (const std::string_view text = world.Text(file); EndsLinesWithLineFeedsAlone(text)) {
+    diagnostics.push_back(
+        {{"range", RangeJson(world.Lines(file), 0, text.find('\n'), context.encoding)},
+         {"severity", 2},
+         {"source", "zelvor"},
+         {"message", "This map's " + std::string(kLineFeedAdvice.substr(4))}});
   }
   return diagnostics;
 }

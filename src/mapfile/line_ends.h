@@ -12,7 +12,8 @@ namespace zelvor {
 // return and a line feed that more text follows.
 bool EndsLinesWithLineFeedsAlone(std::string_view text);
 
-// What to do about it, for messages: one sentence without a full stop.
+// What to do about it, for messages about the map: one sentence without a
+// full stop, starting "its lines".
 inline constexpr std::string_view kLineFeedAdvice =
     "its lines end in LF alone, so the game and the checker read it as one line; "
     "save it with CR line ends (keep git from converting them with '*.loc -text' "
