@@ -68,18 +68,29 @@ TEST(MapArguments, ShowOnlyTheirFindingsCheckedInTheirWorld) {
   };
   const std::vector<Case> cases = {
       // In the current folder: named as given.
-      {{"c.loc"}, "maps/", "c.loc:5:8: warning: Location 1 'north' link is one way only [ZV501]\n",
-       0, 1},
-      {{"--strict", "c.loc"}, "maps/",
-       "c.loc:5:8: warning: Location 1 'north' link is one way only [ZV501]\n", 1, 1},
+      {{"c.loc"},
+       "maps/",
+       "c.loc:5:8: warning: Location 1 'north' link is one way only [ZV501]\n",
+       0,
+       1},
+      {{"--strict", "c.loc"},
+       "maps/",
+       "c.loc:5:8: warning: Location 1 'north' link is one way only [ZV501]\n",
+       1,
+       1},
       // Maps of one folder share one check; a map named twice shows once.
-      {{"maps/c.loc", "maps/b.loc", "maps/c.loc"}, "",
-       "maps/c.loc:5:8: warning: Location 1 'north' link is one way only [ZV501]\n", 0, 2},
+      {{"maps/c.loc", "maps/b.loc", "maps/c.loc"},
+       "",
+       "maps/c.loc:5:8: warning: Location 1 'north' link is one way only [ZV501]\n",
+       0,
+       2},
       // The folder named whole takes in its maps.
-      {{"maps/b.loc", "maps"}, "",
+      {{"maps/b.loc", "maps"},
+       "",
        "maps/a.loc:5:8: error: Location 1 has a 'north' link to a non-existent location "
        "[ZV401]\nmaps/c.loc:5:8: warning: Location 1 'north' link is one way only [ZV501]\n",
-       1, 4},
+       1,
+       4},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -106,7 +117,8 @@ TEST(MapArguments, WhatCannotBeCheckedIsSaidWithStatus2) {
   root.Write("notes.txt", "words");
   root.MakeFifo("pipe.loc");
   for (const auto& [arg, message] : std::vector<std::pair<std::string, std::string>>{
-           {"notes.txt", "notes.txt: not a map file (the second '.'-part of its name must be 'loc')"},
+           {"notes.txt",
+            "notes.txt: not a map file (the second '.'-part of its name must be 'loc')"},
            {"pipe.loc", "pipe.loc: Not a directory"},
            {"nowhere.loc", "nowhere.loc: No such file or directory"},
        }) {

@@ -58,15 +58,17 @@ TEST(OptionsTest, MistypedOptionsGetASuggestion) {
            {{"--formt=gcc", "w"}, "unknown option '--formt=gcc'; did you mean '--format'?"},
            {{"--recurse", "w"}, "unknown option '--recurse'; did you mean '--recursive'?"},
            {{"--nocolor", "w"}, "unknown option '--nocolor'; did you mean '--no-color'?"},
-           {{"--ouput-file=x", "w"}, "unknown option '--ouput-file=x'; did you mean '--output-file'?"},
+           {{"--ouput-file=x", "w"},
+            "unknown option '--ouput-file=x'; did you mean '--output-file'?"},
            {{"-strict", "w"}, "unknown option '-strict'; did you mean '--strict'?"},
            {{"--frobnicate", "w"}, "unknown option '--frobnicate'"},
            {{"-x", "w"}, "unknown option '-x'"},
            {{"-rx", "w"}, "unknown option '-x'"},
            {{"--e=1", "w"}, "ambiguous option '--e': it may be '--enable' or '--explain'"},
            {{"--strict=yes", "w"}, "option '--strict' takes no value"},
-           {{"w", "-f"}, "option '--format' needs a value: report, gcc, json, github, gitlab, "
-                         "junit, sarif or html"},
+           {{"w", "-f"},
+            "option '--format' needs a value: report, gcc, json, github, gitlab, "
+            "junit, sarif or html"},
        }) {
     EXPECT_EQ(ParseOptions(args).error, error) << ::testing::PrintToString(args);
   }

@@ -93,7 +93,8 @@ TEST(ZelvorCheckTest, ExitStatusFollowsTheVerdictAndUnreadableFolders) {
   const Outcome none = RunCheck({"--color=never", empty.path()}, cwd.path());
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.err, "zelvor-check: " + empty.path() + ": no map file (*.loc) in this folder\n");
-  EXPECT_EQ(none.out, " Working Directory is " + empty.path() + "\n\n      No errors in these files\n");
+  EXPECT_EQ(none.out,
+            " Working Directory is " + empty.path() + "\n\n      No errors in these files\n");
 }
 
 TEST(ZelvorCheckTest, RelativeFoldersAreNamedAsTheShellSeesThem) {
