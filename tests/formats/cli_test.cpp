@@ -196,7 +196,8 @@ TEST(ExitStatus, UsageErrorsQuoteControlCharactersVisibly) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
             "zelvor-check: invalid value '\\x1B[2Jxml\\x0A' for '--format': use report, gcc, "
-            "json, github, gitlab, junit, sarif or html\nTry 'zelvor-check --help' for more information.\n");
+            "json, github, gitlab, junit, sarif or html\nTry 'zelvor-check --help' for more "
+            "information.\n");
 }
 
 TEST(Colour, FlagsAndEnvironmentPerFormat) {
@@ -256,8 +257,8 @@ TEST(ManPage, DescribesEveryOption) {
               std::string::npos)
         << "--" << name;
   }
-  for (const std::string word : {"report", "gcc", "json", "github", "gitlab", "junit", "sarif", "NO_COLOR",
-                                 "FORCE_COLOR", "TERM", "fileformats"}) {
+  for (const std::string word : {"report", "gcc", "json", "github", "gitlab", "junit", "sarif",
+                                 "NO_COLOR", "FORCE_COLOR", "TERM", "fileformats"}) {
     EXPECT_NE(page.find(word), std::string::npos) << word;
   }
 }

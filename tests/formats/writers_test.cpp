@@ -214,7 +214,8 @@ TEST(Options, FormatStrictWatchAndExplain) {
        OutputFormat::kReport,
        false,
        false,
-       "invalid value 'xml' for '--format': use report, gcc, json, github, gitlab, junit, sarif or html"},
+       "invalid value 'xml' for '--format': use report, gcc, json, github, gitlab, junit, sarif or "
+       "html"},
       {{"w", "--format"},
        OutputFormat::kReport,
        false,
