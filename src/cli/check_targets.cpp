@@ -84,9 +84,7 @@ std::vector<CheckTarget> CheckTargets(const std::vector<std::string>& paths, boo
                                       const std::string& cwd) {
   std::vector<CheckTarget> targets;
   for (const std::string& path : paths) {
-    const std::string absolutePath =
-        path.starts_with('/') ? path : (cwd.ends_with('/') ? cwd : cwd + "/") + path;
-    if (IsRegularFile(absolutePath)) {
+    if (IsRegularFile(path.starts_with('/') ? path : Joined(cwd, path))) {
       Add(MapTarget(path, cwd), targets);
       continue;
     }
