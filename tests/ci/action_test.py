@@ -123,12 +123,46 @@ def check_action(root):
     assert json.load(open(os.path.join(root, "zelvor.sarif")))["version"] == "2.1.0"
 
 
+def check_gitlab_job(root):
+    """The README's GitLab job: its script lines, run one after the other as
+    GitLab runs them, write both reports, and the job fails on errors and on
+    exit status 2 alike."""
+    readme = open(os.path.join(SOURCE, "README.md")).read()
+    jobs = [yaml.safe_load(b) for b in re.findall(r"```yaml\n(.*?)```", readme, re.S)]
+    [job] = [j["zelvor"] for j in jobs if isinstance(j.get("zelvor"), dict)]
+    env = dict(os.environ, PATH=os.path.dirname(CHECK) + os.pathsep + os.environ["PATH"])
+
+    def run_job(cwd):
+        for number, line in enumerate(job["script"]):
+            result = subprocess.run(["bash", "-eo", "pipefail", "-c", line], cwd=cwd, env=env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                    check=False)
+            if result.returncode != 0:
+                return number
+        return None
+
+    # The script line that fails: none, the last (errors), the first (no map).
+    for name, maps, failing_line in (("clean", {b"space.loc": format_worlds.SPACE}, None),
+                                     ("faulty", {b"space.loc": format_worlds.SPACE,
+                                                 b"short.loc": format_worlds.SHORT}, 2),
+                                     ("none", {}, 0)):
+        cwd = os.path.join(root, "gitlab-" + name)
+        os.makedirs(os.path.join(cwd, "worlds", "north"))
+        for file, data in maps.items():
+            format_worlds.write(os.path.join(cwd, "worlds", "north"), file, data)
+        assert run_job(cwd) == failing_line, name
+        if failing_line != 0:
+            for report in job["artifacts"]["reports"].values():
+                assert os.path.getsize(os.path.join(cwd, report)) > 0, (name, report)
+
+
 def main():
     root = tempfile.mkdtemp(prefix="zelvor-matcher-")
     folders = format_worlds.make_worlds(root)
     check_matcher(folders, root)
     check_matcher(["faulty-world", "clean-world"], os.path.join(SOURCE, "examples"))
     check_action(root)
+    check_gitlab_job(root)
     print("action and problem matcher: ok")
 
 
