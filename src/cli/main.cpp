@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/check_targets.h"
+#include "cli/fix_run.h"
 #include "cli/folder_watch.h"
 #include "cli/format_writers.h"
 #include "cli/options.h"
@@ -340,6 +341,50 @@ int WritePage(const CheckOptions& options, const std::vector<CheckTarget>& targe
   return found ? 1 : 0;
 }
 
+// --fix, --unsafe-fixes and --diff, before any report: each folder's maps
+// mended. With --diff, the diff printed (its control characters visible on
+// a terminal) and the exit status; otherwise nothing, or 2 when a map
+// could not be written (the report follows either way).
+std::optional<int> MakeFixes(const CheckOptions& options, const std::vector<CheckTarget>& targets,
+                             Output output, bool& writeFailed) {
+  const zelvor::FixSafety most =
+      options.unsafeFixes ? zelvor::FixSafety::kUnsafe : zelvor::FixSafety::kSafe;
+  zelvor::DiskReplacer disk;
+  bool changes = false;
+  bool unreadable = false;
+  for (const CheckTarget& target : targets) {
+    if (const std::string problem = FolderProblem(target.absolute); !problem.empty()) {
+      unreadable = true;
+      if (options.diff) Complain(zelvor::TargetName(target), problem);
+      continue;  // the report says why
+    }
+    const std::optional<zelvor::CheckSelection> checks = ChecksFor(target.folder, options);
+    if (!checks) return 2;
+    // The diff as it comes, its control characters visible on a terminal.
+    const zelvor::DiffSink print = [&](std::string_view diff) {
+      if (!output.visible) {
+        Print(std::string(diff));
+        return;
+      }
+      std::string shown;
+      for (std::size_t at = 0; at < diff.size();) {
+        const std::size_t end = std::min(diff.find('\n', at), diff.size());
+        shown.append(zelvor::VisibleControls(diff.substr(at, end - at))).push_back('\n');
+        at = end + 1;
+      }
+      Print(shown);
+    };
+    const zelvor::FixRunOutcome outcome =
+        zelvor::FixFolder(target.folder, target.absolute, *checks, most, options.diff,
+                          TestThreads(options), disk, print, stderr, target.maps);
+    changes = changes || outcome.changes;
+    writeFailed = writeFailed || outcome.failed;
+  }
+  if (!options.diff) return std::nullopt;
+  if (!FlushReport() || unreadable) return 2;
+  return changes ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -383,7 +428,16 @@ int main(int argc, char** argv) {
     if (!checks) return 2;
     anyFolderChecks.Include(*checks);
   }
-  if (options.format == OutputFormat::kHtml) return WritePage(options, targets);
+  bool fixesUnwritten = false;
+  if (options.fix || options.unsafeFixes || options.diff) {
+    if (const std::optional<int> status = MakeFixes(options, targets, output, fixesUnwritten)) {
+      return *status;
+    }
+  }
+  if (options.format == OutputFormat::kHtml) {
+    const int status = WritePage(options, targets);
+    return fixesUnwritten ? 2 : status;
+  }
   zelvor::FileSink out(stdout);
   const std::unique_ptr<zelvor::FindingWriter> writer =
       options.format == OutputFormat::kReport
@@ -395,6 +449,6 @@ int main(int argc, char** argv) {
   const FolderOutcome outcome =
       CheckFolders(AllFolders(targets), options, targets, writer.get(), output);
   if (!FlushReport()) return 2;
-  if (!outcome.checked || outcome.unreadableMaps) return 2;
+  if (!outcome.checked || outcome.unreadableMaps || fixesUnwritten) return 2;
   return outcome.errors || (options.strict && outcome.warnings) ? 1 : 0;
 }

@@ -52,6 +52,9 @@ enum LongOnly : int {
   kNoColor,
   kEnable,
   kDisable,
+  kFix,
+  kUnsafeFixes,
+  kDiff,
 };
 
 struct OptionInfo {
@@ -75,6 +78,9 @@ constexpr OptionInfo kOptions[] = {
     {{"jobs", required_argument, nullptr, 'j'}, "a number from 1 to 1024"},
     {{"watch", no_argument, nullptr, 'w'}, nullptr},
     {{"explain", required_argument, nullptr, kExplain}, "a rule id or name"},
+    {{"fix", no_argument, nullptr, kFix}, nullptr},
+    {{"unsafe-fixes", no_argument, nullptr, kUnsafeFixes}, nullptr},
+    {{"diff", no_argument, nullptr, kDiff}, nullptr},
 };
 // Leading "-": words that are no option come back in order (code 1), so that
 // folders keep their order whatever POSIXLY_CORRECT says; then ":": a missing
@@ -183,6 +189,15 @@ std::string TakeOption(int code, const char* value, CheckOptions& o) {
       break;
     case 'r':
       o.recursive = true;
+      break;
+    case kFix:
+      o.fix = true;
+      break;
+    case kUnsafeFixes:
+      o.unsafeFixes = true;
+      break;
+    case kDiff:
+      o.diff = true;
       break;
     case kExplain:
       o.explain = word;
@@ -298,6 +313,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   if (!o.help && !o.version && !o.explain && o.folders.empty()) parsed.error = "no folder given";
   // A page is whole only once every folder is in it.
   if (o.watch && o.format == OutputFormat::kHtml) parsed.error = "--watch cannot write html";
+  // A fix written while watching would be checked and fixed again.
+  if (o.watch && (o.fix || o.unsafeFixes || o.diff)) {
+    parsed.error = "--watch cannot be used with --fix, --unsafe-fixes or --diff";
+  }
+  if (o.diff && o.format != OutputFormat::kReport)
+    parsed.error = "--diff prints a diff and cannot be used with --format";
   return parsed;
 }
 
@@ -326,9 +347,10 @@ std::string UsageText() {
          "Check the Kestrane map files (*.loc) of each FOLDER and print its report.\n"
          "\n"
          "Each folder is loaded and tested as the Load and Test commands of the\n"
-         "window do; map files are only read, never changed. A MAP (a .loc file)\n"
-         "is checked with the other maps of its folder, and only its own findings\n"
-         "are shown and count for the exit status.\n"
+         "window do; map files are only read, never changed, unless --fix or\n"
+         "--unsafe-fixes is given. A MAP (a .loc file) is checked with the other\n"
+         "maps of its folder, and only its own findings are shown and count for\n"
+         "the exit status.\n"
          "\n"
          "Options:\n"
          "  -f, --format=FORMAT  how findings are printed:\n"
@@ -363,6 +385,15 @@ std::string UsageText() {
          "  -w, --watch      after the first check, check a folder again whenever a\n"
          "                   location file in it is written, created, removed or\n"
          "                   renamed; Ctrl+C ends it\n"
+         "  --fix            make the safe fixes of the findings reported (the game\n"
+         "                   reads the map as evidently meant, nothing else changes),\n"
+         "                   then report what remains; see --explain of each rule\n"
+         "  --unsafe-fixes   make the unsafe fixes too (they change how the game plays:\n"
+         "                   adding a way back); implies --fix\n"
+         "  --diff           print what --fix (or --unsafe-fixes) would change as a\n"
+         "                   unified diff for `patch -p1` run in this directory, and\n"
+         "                   write nothing; exit status 1 when there is something\n"
+         "                   to fix\n"
          "  --explain=RULE   show the documentation of a rule, given by its id (ZV401)\n"
          "                   or its name (dangling-exit), and exit\n"
          "  -h, --help       show this help and exit\n"
@@ -380,11 +411,13 @@ std::string UsageText() {
          "  0  every folder checked without errors (warnings allowed unless --strict);\n"
          "     --watch: ended by Ctrl+C (SIGINT) or SIGTERM\n"
          "  1  errors (or, with --strict, warnings) were found in at least one folder;\n"
-         "     findings that a zelvor-disable directive suppresses do not count\n"
+         "     findings that a zelvor-disable directive suppresses do not count;\n"
+         "     --diff: there is something to fix\n"
          "  2  a usage error, an unknown rule for --explain, a folder that does not\n"
          "     exist, cannot be read or holds no map file, a location file that\n"
-         "     cannot be read, a zelvor.toml that cannot be read, or output that\n"
-         "     cannot be written\n"
+         "     cannot be read, a zelvor.toml that cannot be read, output that\n"
+         "     cannot be written, or fixes that cannot be written (the map is left\n"
+         "     as it was)\n"
          "     (--watch: when no folder is left to watch)\n";
 }
 

@@ -27,6 +27,11 @@ struct CheckOptions {
   OutputFormat format = OutputFormat::kReport;
   bool strict = false;  // warnings count as errors for the exit status
   bool watch = false;   // check again whenever a location file changes
+  // --fix: make the safe fixes, then report; --unsafe-fixes: the unsafe ones
+  // too (and implies --fix); --diff: show them as a diff, write nothing.
+  bool fix = false;
+  bool unsafeFixes = false;
+  bool diff = false;
   // How many map files are checked at once: --jobs, or 0 for one per
   // processor this process may run on.
   unsigned jobs = 0;

@@ -35,6 +35,7 @@ RuleSection ParseSection(std::string_view text) {
   section.id = heading.substr(0, blank);
   if (blank != std::string_view::npos) section.name = heading.substr(blank + 1);
   bool inProse = false;
+  bool examples = false;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (StartsWith(line, "Severity: ")) {
@@ -42,7 +43,10 @@ RuleSection ParseSection(std::string_view text) {
     } else if (StartsWith(line, "Message: \"") && line.size() >= 11 && line.back() == '"') {
       section.messages.push_back(line.substr(10, line.size() - 11));
     } else if (StartsWith(line, "Faulty:")) {
-      break;
+      examples = true;
+    } else if (examples) {
+      // Past the examples only the fix paragraph's first word is read.
+      if (StartsWith(line, "Fix: ")) section.fix = line.substr(5, line.find('.') - 5);
     } else if (!section.severity.empty() && (inProse || !line.empty())) {
       // Paragraphs as plain text: the lines of one joined by blanks.
       inProse = true;

@@ -23,6 +23,9 @@ struct RuleSection {
   // The prose between the messages and "Faulty:", its paragraphs' lines
   // joined by blanks, paragraphs apart by a blank line.
   std::string description;
+  // The "Fix:" paragraph's first word, "safe" or "unsafe"; empty when the
+  // rule has no automatic fix.
+  std::string_view fix;
 };
 
 // Every "## " section of markdown, in order.

@@ -1,8 +1,12 @@
-// Completion in exits lines and the fixes of one-way exits. Every change is
-// an edit for the editor to apply: nothing here writes a file.
+// Completion in exits lines and the code actions: the fix engine's fixes of
+// the findings in range, a one-way exit marked as deliberate, and every safe
+// fix of the map at once. Every change is an edit for the editor to apply:
+// nothing here writes a file.
 #include <algorithm>
 
+#include "fixes/fix_engine.h"
 #include "lsp/features.h"
+#include "workdir/world_settings.h"
 
 namespace zelvor::lsp {
 namespace {
@@ -24,6 +28,13 @@ Span CheckerLineAt(std::string_view text, std::size_t offset) {
   if (begin < text.size() && text[begin] == '\n') ++begin;
   const std::size_t end = std::min(text.find('\r', offset), text.size());
   return {begin, std::max(begin, end)};
+}
+
+// The optional checks of the world's zelvor.toml, as the world was loaded
+// with; none when it cannot be read.
+CheckSelection WorldChecks(const std::string& folder) {
+  const WorldSettingsResult read = ReadWorldSettings(folder);
+  return read.error.empty() ? SelectedChecks(read.settings) : CheckSelection{};
 }
 
 }  // namespace
@@ -77,51 +88,73 @@ Json Completion(const FilePlace& place, const FeatureContext& context) {
 Json CodeActions(World& world, std::size_t file, std::size_t begin, std::size_t end,
                  const FeatureContext& context) {
   Json actions = Json::array();
+  const auto& findings = world.Findings(file);
+  const auto inRange = [&](const WorldFinding& f) { return f.end >= begin && f.begin <= end; };
+  const bool anyFix = std::any_of(findings.begin(), findings.end(), [&](const WorldFinding& f) {
+    return inRange(f) && HasFix(f.rule, FixSafety::kUnsafe);
+  });
+  const bool anyOneWay = std::any_of(findings.begin(), findings.end(), [&](const WorldFinding& f) {
+    return inRange(f) && f.rule == RuleId::kOneWayExit;
+  });
+  // All safe fixes at once: beside a safe quick fix, or asked for the whole
+  // map (as an editor does on save).
+  const bool wholeMap = begin == 0 && end >= world.Text(file).size();
+  const bool anySafe = std::any_of(findings.begin(), findings.end(), [&](const WorldFinding& f) {
+    return (wholeMap || inRange(f)) && HasFix(f.rule, FixSafety::kSafe);
+  });
+  if (!anyFix && !anyOneWay && !anySafe) return actions;
   const MapOutline& outline = world.Outline(file);
   const LineIndex& lines = world.Lines(file);
   const std::string_view lineEnd = FirstLineEnd(world.Text(file));
   const std::string uri = context.uriOf(world.FilePath(file));
   const Json diagnostics = Diagnostics(world, file, context);
-  const auto& findings = world.Findings(file);
+  const MapToFix map{world.FileName(file), world.Text(file), WorldChecks(world.folder())};
+  const auto editsJson = [&](const std::vector<zelvor::TextEdit>& edits) {
+    Json list = Json::array();
+    for (const zelvor::TextEdit& e : edits) {
+      list.push_back(TextEdit(lines, e.begin, e.end, e.text, context.encoding));
+    }
+    return Json{{"changes", {{uri, std::move(list)}}}};
+  };
+  // The engine's fixes of the findings in range, each with its diagnostic.
+  const std::vector<Fix> fixes = anyFix ? FixesAt(map, begin, end) : std::vector<Fix>{};
+  for (const Fix& fix : fixes) {
+    Json action = {{"title", fix.title},
+                   {"kind", "quickfix"},
+                   {"isPreferred", fix.safety == FixSafety::kSafe},
+                   {"edit", editsJson(fix.edits)}};
+    for (std::size_t k = 0; k < findings.size(); ++k) {
+      if (findings[k].rule == fix.rule && findings[k].begin == fix.findingBegin &&
+          findings[k].end == fix.findingEnd && findings[k].message == fix.message) {
+        action["diagnostics"] = Json::array({diagnostics[k]});
+        break;
+      }
+    }
+    actions.push_back(std::move(action));
+  }
+  // A one-way exit left so on purpose: a directive in its block says so.
   for (std::size_t k = 0; k < findings.size(); ++k) {
     const WorldFinding& finding = findings[k];
     if (finding.rule != RuleId::kOneWayExit || finding.end < begin || finding.begin > end) continue;
     const MapOutline::ExitHit hit = outline.ExitAt(finding.begin);
     if (hit.exit == nullptr) continue;
     const MapLocation& room = *hit.location;
-    const MapLocation* target = outline.Find(hit.exit->target);
-    const std::optional<Direction> back = BackDirection(hit.exit->direction);
-    const Json& diagnostic = diagnostics[k];
-    if (target != nullptr && back) {
-      const std::string key(ExitKeyName(*back));
-      Json edit;
-      const auto existing =
-          std::find_if(target->exits.begin(), target->exits.end(),
-                       [&](const ExitLink& exit) { return exit.direction == *back; });
-      if (existing != target->exits.end()) {
-        edit = TextEdit(lines, existing->value.begin, existing->value.end, room.number,
-                        context.encoding);
-      } else if (target->exitsLine) {
-        edit = TextEdit(lines, target->exitsInsert, target->exitsInsert,
-                        " " + key + "='" + room.number + "'", context.encoding);
-      } else {
-        edit = TextEdit(lines, target->lastLineEnd, target->lastLineEnd,
-                        std::string(lineEnd) + "<exits " + key + "='" + room.number + "'/>",
-                        context.encoding);
-      }
-      actions.push_back({{"title", "Add the way back"},
-                         {"kind", "quickfix"},
-                         {"diagnostics", Json::array({diagnostic})},
-                         {"isPreferred", true},
-                         {"edit", {{"changes", {{uri, Json::array({edit})}}}}}});
-    }
     const Json mark =
         TextEdit(lines, room.startLine.end, room.startLine.end,
                  std::string(lineEnd) + std::string(kDeliberateDirective), context.encoding);
     actions.push_back({{"title", "Mark as deliberate"},
                        {"kind", "quickfix"},
-                       {"diagnostics", Json::array({diagnostic})},
+                       {"diagnostics", Json::array({diagnostics[k]})},
                        {"edit", {{"changes", {{uri, Json::array({mark})}}}}}});
+  }
+  // Every safe fix of the map at once.
+  if (anySafe) {
+    const FixedMap fixed = FixAll(map, FixSafety::kSafe);
+    if (!fixed.changes.empty()) {
+      actions.push_back({{"title", "Fix all safe fixes in this map"},
+                         {"kind", "source.fixAll.zelvor"},
+                         {"edit", editsJson(fixed.changes)}});
+    }
   }
   return actions;
 }

@@ -39,7 +39,8 @@ Json DocumentSymbols(World& world, std::size_t file, const FeatureContext& conte
 Json WorkspaceSymbols(const std::vector<World*>& worlds, std::string_view query,
                       const FeatureContext& context);
 Json Completion(const FilePlace& place, const FeatureContext& context);
-// The fixes of the one-way warnings whose range meets [begin, end].
+// The code actions of the findings whose range meets [begin, end]: the fix
+// engine's fixes and "Mark as deliberate"; and all safe fixes of the map.
 Json CodeActions(World& world, std::size_t file, std::size_t begin, std::size_t end,
                  const FeatureContext& context);
 

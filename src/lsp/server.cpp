@@ -196,7 +196,8 @@ Json Server::Initialize(const Json& params) {
         {"documentSymbolProvider", true},
         {"workspaceSymbolProvider", true},
         {"completionProvider", {{"triggerCharacters", Json::array({"'", " "})}}},
-        {"codeActionProvider", {{"codeActionKinds", Json::array({"quickfix"})}}}}},
+        {"codeActionProvider",
+         {{"codeActionKinds", Json::array({"quickfix", "source.fixAll.zelvor"})}}}}},
       {"serverInfo", {{"name", "zelvor-lsp"}, {"version", std::string(kVersion)}}}};
   return result;
 }

@@ -114,5 +114,18 @@ TEST(OptionsTest, EnableAndDisableRejectWhatNamesNoOptionalCheck) {
   }
 }
 
+TEST(OptionsTest, FixesAndTheirDiff) {
+  const CheckOptions fix = ParseOptions({"--fix", "w"}).options;
+  EXPECT_TRUE(fix.fix);
+  EXPECT_FALSE(fix.unsafeFixes || fix.diff);
+  const CheckOptions unsafe = ParseOptions({"--unsafe-fixes", "--diff", "w"}).options;
+  EXPECT_TRUE(unsafe.unsafeFixes && unsafe.diff);
+  EXPECT_EQ(ParseOptions({"--fix", "--watch", "w"}).error,
+            "--watch cannot be used with --fix, --unsafe-fixes or --diff");
+  EXPECT_EQ(ParseOptions({"--diff", "--format=gcc", "w"}).error,
+            "--diff prints a diff and cannot be used with --format");
+  EXPECT_EQ(ParseOptions({"--diff", "--format=report", "w"}).error, "");
+}
+
 }  // namespace
 }  // namespace zelvor

@@ -13,6 +13,9 @@
 #include "core/checker.h"
 #include "findings/rule_docs.h"
 #include "findings/writer_view.h"
+#include "fixes/fix_engine.h"
+#include "fixes/map_check.h"
+#include "fixes/rule_fixes.h"
 #include "support/process.h"
 #include "support/programs.h"
 
@@ -129,6 +132,28 @@ TEST(RulesDocs, OneSectionPerRuleInTableOrder) {
     EXPECT_FALSE(Example(section.text, "Faulty:").empty());
     EXPECT_FALSE(Example(section.text, "Fixed:").empty());
     EXPECT_EQ(RuleDocumentation(rule.rule).text, section.text);
+    // The fix paragraph says what the engine does.
+    const std::optional<RuleFix> fix = FixOfRule(rule.rule);
+    EXPECT_EQ(section.fix, !fix ? "" : fix->safety == FixSafety::kSafe ? "safe" : "unsafe");
+  }
+}
+
+// A rule's fix, made on its faulty example, takes the finding away.
+TEST(RulesDocs, TheFixMendsTheFaultyExample) {
+  for (const RuleInfo& rule : AllRules()) {
+    if (!FixOfRule(rule.rule)) continue;
+    SCOPED_TRACE(std::string(rule.id));
+    std::string map = Example(RuleDocumentation(rule.rule).text, "Faulty:") + "\n";
+    for (char& c : map) {
+      if (c == '\n') c = '\r';
+    }
+    CheckSelection checks;
+    if (!rule.standard) checks.Enable(rule.rule);
+    const FixedMap fixed = FixAll({"bogmire.loc", map, checks}, FixSafety::kUnsafe);
+    EXPECT_FALSE(fixed.made.empty());
+    for (const MapFinding& f : CheckMap("bogmire.loc", fixed.text, checks).findings) {
+      EXPECT_NE(f.rule, rule.rule) << f.message;
+    }
   }
 }
 

@@ -163,7 +163,7 @@ local ok, err = pcall(function()
   })
   local way_back
   for _, action in ipairs(actions) do
-    if action.title == 'Add the way back' then way_back = action end
+    if action.title:find('^Add the way back') then way_back = action end
   end
   if not way_back then fail('no "Add the way back": ' .. vim.inspect(actions)) end
   vim.lsp.util.apply_workspace_edit(way_back.edit, 'utf-16')

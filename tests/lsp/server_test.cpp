@@ -332,7 +332,8 @@ TEST_F(LspServerTest, FixesOfAOneWayExitAreEditsThatClearTheWarning) {
                       {"range", (*oneWay)["range"]},
                       {"context", {{"diagnostics", Json::array({*oneWay})}}}})["result"];
   ASSERT_EQ(actions.size(), 2u);
-  EXPECT_EQ(actions[0]["title"], "Add the way back");
+  EXPECT_EQ(actions[0]["title"], "Add the way back: s='2' in location 3");
+  EXPECT_EQ(actions[0]["isPreferred"], false);  // a one-way exit may be meant
   EXPECT_EQ(actions[1]["title"], "Mark as deliberate");
 
   const std::string wayBack = ApplyEdits(original, actions[0]["edit"]["changes"][uri]);
@@ -352,7 +353,8 @@ TEST_F(LspServerTest, FixesOfAOneWayExitAreEditsThatClearTheWarning) {
     const Json& d = DiagnosticsOf("pellmoor.loc");
     return std::none_of(d.begin(), d.end(), [](const Json& x) { return x["code"] == "ZV501"; });
   }));
-  // An existing way back that leads elsewhere is pointed back instead.
+  // A way back that leads elsewhere is an exit the game reads: no fix
+  // changes it, so only the directive is offered.
   std::vector<std::string> elsewhere = kPellmoor;
   elsewhere[14] = "<exits s='1'/>";
   const std::string text = JoinLines(elsewhere);
@@ -363,12 +365,49 @@ TEST_F(LspServerTest, FixesOfAOneWayExitAreEditsThatClearTheWarning) {
   const auto warning =
       std::find_if(now.begin(), now.end(), [](const Json& d) { return d["code"] == "ZV501"; });
   ASSERT_NE(warning, now.end());
-  const Json fix = client.Request("textDocument/codeAction",
-                                  {{"textDocument", TextDocument(map)},
-                                   {"range", (*warning)["range"]},
-                                   {"context", {{"diagnostics", Json::array()}}}})["result"][0];
-  elsewhere[14] = "<exits s='2'/>";
-  EXPECT_EQ(ApplyEdits(text, fix["edit"]["changes"][uri]), JoinLines(elsewhere));
+  const Json taken = client.Request("textDocument/codeAction",
+                                    {{"textDocument", TextDocument(map)},
+                                     {"range", (*warning)["range"]},
+                                     {"context", {{"diagnostics", Json::array()}}}})["result"];
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0]["title"], "Mark as deliberate");
+}
+
+// With the world's optional key checks on: the safe fixes of the findings
+// in range, preferred, and all of the map's safe fixes in one action.
+TEST_F(LspServerTest, SafeFixesPerFindingAndForTheWholeMap) {
+  std::vector<std::string> lines = kPellmoor;
+  lines[5] = "<exits N='2' e='9' e='3'/>";
+  lines[10] = "<exits s='1' n='3' n='1'/>";
+  const std::string original = JoinLines(lines);
+  world.Write("zelvor.toml", "[checks]\nenable = [\"unknown-exit-key\", \"duplicate-exit-key\"]\n");
+  world.Write("pellmoor.loc", original);
+  client.Initialize();
+  const std::string map = world / "pellmoor.loc";
+  const std::string uri = FileUri(map);
+  client.Notify("textDocument/didOpen", OpenParams(map, original));
+  WaitForWorld(1);
+  const Json& diagnostics = DiagnosticsOf("pellmoor.loc");
+  const auto unknownKey = std::find_if(diagnostics.begin(), diagnostics.end(),
+                                       [](const Json& d) { return d["code"] == "ZV601"; });
+  ASSERT_NE(unknownKey, diagnostics.end());
+  const Json actions =
+      client.Request("textDocument/codeAction",
+                     {{"textDocument", TextDocument(map)},
+                      {"range", (*unknownKey)["range"]},
+                      {"context", {{"diagnostics", Json::array({*unknownKey})}}}})["result"];
+  ASSERT_EQ(actions.size(), 2u);
+  EXPECT_EQ(actions[0]["title"], "Write the key as 'n='");
+  EXPECT_EQ(actions[0]["isPreferred"], true);
+  EXPECT_EQ(actions[0]["diagnostics"][0]["code"], "ZV601");
+  std::vector<std::string> expected = lines;
+  expected[5] = "<exits n='2' e='9' e='3'/>";
+  EXPECT_EQ(ApplyEdits(original, actions[0]["edit"]["changes"][uri]), JoinLines(expected));
+  EXPECT_EQ(actions[1]["title"], "Fix all safe fixes in this map");
+  EXPECT_EQ(actions[1]["kind"], "source.fixAll.zelvor");
+  expected[5] = "<exits n='2' e='9'/>";
+  expected[10] = "<exits s='1' n='3'/>";
+  EXPECT_EQ(ApplyEdits(original, actions[1]["edit"]["changes"][uri]), JoinLines(expected));
 }
 
 TEST_F(LspServerTest, PicksUpFilesChangedOnDisk) {

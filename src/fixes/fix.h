@@ -1,0 +1,82 @@
+// A fix: the edits that mend one finding, and whether the game still reads
+// the map as before everywhere else.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/exit_targets.h"
+#include "findings/rule_table.h"
+
+namespace zelvor {
+
+// Safe: the game reads the map as the author evidently meant and nothing
+// else changes. Unsafe: it changes how the game plays (a way back may have
+// been left out on purpose). Ordered: a run that allows unsafe fixes allows
+// safe ones too.
+enum class FixSafety { kSafe, kUnsafe };
+
+// Replace [begin, end) of a map's decoded text with text.
+struct TextEdit {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string text;
+  bool operator==(const TextEdit&) const = default;
+};
+
+// An exit the game reads once the fix is made and did not read before.
+struct AddedExit {
+  std::string room;
+  Direction direction = kNorth;
+  std::string target;
+  bool operator==(const AddedExit&) const = default;
+};
+
+// The direction whose exit leads back: south for north, down for up, out
+// for in.
+constexpr Direction OppositeDirection(Direction d) {
+  switch (d) {
+    case kNorth:
+      return kSouth;
+    case kNortheast:
+      return kSouthwest;
+    case kEast:
+      return kWest;
+    case kSoutheast:
+      return kNorthwest;
+    case kSouth:
+      return kNorth;
+    case kSouthwest:
+      return kNortheast;
+    case kWest:
+      return kEast;
+    case kNorthwest:
+      return kSoutheast;
+    case kUp:
+      return kDown;
+    case kDown:
+      return kUp;
+    case kIn:
+      return kOut;
+    default:
+      return kIn;
+  }
+}
+
+struct Fix {
+  RuleId rule = RuleId::kOneWayExit;
+  FixSafety safety = FixSafety::kSafe;
+  std::string title;  // what an editor shows, "Write the key as 'n='"
+  // The finding it mends: its message and range in the decoded text.
+  std::string message;
+  std::size_t findingBegin = 0;
+  std::size_t findingEnd = 0;
+  std::vector<TextEdit> edits;  // in the text's order, none overlapping
+  // The exits it means to add; any other change to the exits the game
+  // reads turns the fix down.
+  std::vector<AddedExit> adds;
+};
+
+}  // namespace zelvor
