@@ -67,19 +67,13 @@ BENCHMARK(BM_TableKnownKey)
     ->ArgsProduct({{5000}, {kOrdinary, kColliding}})
     ->Unit(benchmark::kMillisecond);
 
-// The report field thrown away; the folder chooser answers one folder.
+// The report field thrown away.
 class DiscardingView final : public zelvor::CheckerView {
  public:
-  explicit DiscardingView(std::string folder) : folder_(std::move(folder)) {}
-  std::size_t ReportLength() const override { return length_; }
   void AppendReport(std::string_view text, zelvor::Rgb) override { length_ += text.size(); }
   void ClearReport() override { length_ = 0; }
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view) override {}
-  std::optional<std::string> ChooseFolder(const std::string&) override { return folder_; }
 
  private:
-  std::string folder_;
   std::size_t length_ = 0;
 };
 
@@ -107,9 +101,9 @@ void BM_Check(benchmark::State& state) {
   const std::string folder = WriteWorld(
       numbers, "zelvor-flood-" + std::to_string(kind) + "-" + std::to_string(numbers.size()));
   for (auto _ : state) {
-    DiscardingView view(folder);
+    DiscardingView view;
     zelvor::Checker checker(view, zelvor::CheckerEnvironment{});
-    checker.FolderLoad();
+    checker.FolderLoad(folder);
     checker.TestCommand();
     benchmark::DoNotOptimize(checker.errors);
   }

@@ -22,16 +22,12 @@ void Require(bool condition, const char* what) {
 class MemoryView final : public CheckerView {
  public:
   explicit MemoryView(TerminalReport& terminal) : terminal_(terminal) {}
-  std::size_t ReportLength() const override { return report.size(); }
   void AppendReport(std::string_view text, Rgb colour) override {
     report.append(text);
     terminal_.AppendReport(text, colour);
   }
   void TestingFile(const TestedFile& file) override { terminal_.TestingFile(file); }
   void ClearReport() override { report.clear(); }
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view) override {}
-  std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
   // Every finding points at text of its own line of its file.
   void Finding(const FindingRecord& f) override {
     Require(checker != nullptr && f.fileIndex < checker->LocationFile.size(), "finding's file");
@@ -115,7 +111,7 @@ std::string CheckInput(std::string_view input) {
   std::size_t shownSize = 0;
   std::FILE* shownFile = ::open_memstream(&shownBuffer, &shownSize);
   Require(shownFile != nullptr, "a memory stream opens");
-  TerminalReport terminal(shownFile, false, true, "/");
+  TerminalReport terminal(shownFile, false, true);
   MemoryView view(terminal);
   Checker checker(view, CheckerEnvironment{});
   view.checker = &checker;

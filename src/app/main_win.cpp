@@ -193,21 +193,23 @@ void MainWin::SetFolderChooser(FolderChooser chooser) {
 // --- Commands ----------------------------------------------------------------
 
 bool MainWin::_FileLoad_Action() {
-  RunCommand(&Checker::LoadCommand);
+  RunCommand([this] {
+    checker_.LoadCommand([this](const std::string& start) { return ChooseFolder(start); });
+  });
   return false;
 }
 
 bool MainWin::_ActionTest_Action() {
-  RunCommand(&Checker::TestCommand);
+  RunCommand([this] { checker_.TestCommand(); });
   return false;
 }
 
 bool MainWin::_ActionClear_Action() {
-  RunCommand(&Checker::ClearDisplay);
+  RunCommand([this] { checker_.ClearDisplay(); });
   return false;
 }
 
-bool MainWin::RunCommand(void (Checker::*command)()) {
+bool MainWin::RunCommand(const std::function<void()>& command) {
   if (running_) return false;
   running_ = true;
   SetBusyCursor(true);
@@ -220,7 +222,7 @@ bool MainWin::RunCommand(void (Checker::*command)()) {
       window.running_ = false;
     }
   } finish{*this};
-  (checker_.*command)();
+  command();
   return true;
 }
 

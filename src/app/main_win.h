@@ -64,13 +64,17 @@ class MainWin final : public QMainWindow, public CheckerView {
   bool _ActionClear_Action();
   bool CommandRunning() const { return running_; }
 
+  // The report field's length in characters.
+  std::size_t ReportLength() const { return reportLength_; }
+  // The folder chooser (the dialog, or what SetFolderChooser gave), with the
+  // report shown and the ordinary cursor.
+  std::optional<std::string> ChooseFolder(const std::string& startFolder);
+
   // --- CheckerView -------------------------------------------------------------
-  std::size_t ReportLength() const override { return reportLength_; }
   void AppendReport(std::string_view text, Rgb colour) override;
   void ClearReport() override;
   void ClearFileList() override;
   void AddFileRow(std::string_view text) override;
-  std::optional<std::string> ChooseFolder(const std::string& startFolder) override;
   void TestingFile(const TestedFile&) override { bannerNext_ = true; }
   // Shows the report so far and lets the window paint, at most every
   // yield interval; user input waits until the command ends.
@@ -99,7 +103,7 @@ class MainWin final : public QMainWindow, public CheckerView {
 
   void CreateControls();
   void LayoutControls(QSize content);
-  bool RunCommand(void (Checker::*command)());
+  bool RunCommand(const std::function<void()>& command);
   void SetBusyCursor(bool busy);
 
   MainMenu* menu_;

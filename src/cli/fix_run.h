@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "findings/check_selection.h"
+#include "core/check_selection.h"
 #include "fixes/fix.h"
 #include "workdir/replace_file.h"
 

@@ -20,7 +20,6 @@
 #include "cli/format_writers.h"
 #include "cli/options.h"
 #include "cli/terminal_report.h"
-#include "core/checker.h"
 #include "core/processors.h"
 #include "core/version.h"
 #include "drawing/html_page.h"
@@ -31,8 +30,8 @@
 #include "findings/visible_text.h"
 #include "findings/writer_view.h"
 #include "mapfile/line_ends.h"
+#include "run/world_run.h"
 #include "workdir/file_access.h"
-#include "workdir/world_settings.h"
 
 namespace {
 
@@ -86,52 +85,6 @@ bool ComplainUnreadable(const std::string& folder,
   return !unreadable.empty();
 }
 
-// The Test command; for a target of map files, the test of each of them in
-// the world of its folder, then the verdict of those alone. False when a map
-// named cannot be checked (said on standard error, unless the load named it).
-bool RunTest(zelvor::Checker& checker, const CheckTarget& target,
-             const std::vector<zelvor::UnreadableMap>& unreadable) {
-  if (target.maps.empty()) {
-    checker.TestCommand();
-    return true;
-  }
-  bool all = true;
-  const std::vector<std::string>& names = checker.LocationFileName;
-  for (const std::string& map : target.maps) {
-    if (const auto found = std::find(names.begin(), names.end(), map); found != names.end()) {
-      checker.TestLoadedFile(static_cast<std::size_t>(found - names.begin()));
-      continue;
-    }
-    all = false;
-    const auto named = [&map](const zelvor::UnreadableMap& u) { return u.name == map; };
-    if (std::any_of(unreadable.begin(), unreadable.end(), named)) continue;
-    Complain(zelvor::FilePathIn(target.folder, map),
-             zelvor::IsLocationFileName(map)
-                 ? "not a regular file"
-                 : "not a map file (the second '.'-part of its name must be 'loc')");
-  }
-  checker.DisplayResults();
-  return all;
-}
-
-// After a target's test: names its shown maps whose lines end in LF alone;
-// false, with a message, when its folder holds no map file at all (a wrong
-// path in CI must not pass as clean).
-bool NoteMapsOf(const zelvor::Checker& checker, const CheckTarget& target,
-                const std::vector<zelvor::UnreadableMap>& unreadable) {
-  for (std::size_t i = 0; i < checker.LocationFile.size(); ++i) {
-    const std::string& name = checker.LocationFileName[i];
-    const bool shown = target.maps.empty() ||
-                       std::find(target.maps.begin(), target.maps.end(), name) != target.maps.end();
-    if (shown && zelvor::EndsLinesWithLineFeedsAlone(checker.LocationFile[i])) {
-      Complain(zelvor::FilePathIn(target.folder, name), std::string(zelvor::kLineFeedAdvice));
-    }
-  }
-  if (!checker.LocationFile.empty() || !unreadable.empty() || !target.maps.empty()) return true;
-  Complain(zelvor::TargetName(target), "no map file (*.loc) in this folder");
-  return false;
-}
-
 // The files read and checked at once: --jobs, else one per processor this
 // process may run on.
 unsigned TestThreads(const CheckOptions& options) {
@@ -142,8 +95,7 @@ void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), s
 
 struct FolderOutcome {
   bool checked = false;  // false: the folder could not be read
-  bool errors = false;
-  bool warnings = false;
+  zelvor::FindingCounts counted;
   bool unreadableMaps = false;  // location files were passed over
 };
 
@@ -154,57 +106,74 @@ struct Output {
   bool visible = false;
 };
 
-// The optional checks for the folder (as given, so that a complaint names it
-// so): its zelvor.toml, then the command line's switches in order. Nothing,
-// with the complaint printed, when the zelvor.toml cannot be read.
-std::optional<zelvor::CheckSelection> ChecksFor(const std::string& folder,
-                                                const CheckOptions& options) {
-  const zelvor::WorldSettingsResult settings = zelvor::ReadWorldSettings(folder);
-  if (!settings.error.empty()) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "zelvor-check: %s\n", settings.error.c_str());
-    return std::nullopt;
+// What a run of a target asks for: its folder as given (so that a complaint
+// about its zelvor.toml names it so), absolute what the report names, and
+// the maps named, if any.
+zelvor::RunRequest RequestFor(const CheckTarget& target, const CheckOptions& options) {
+  zelvor::RunRequest request;
+  request.folder = target.absolute;
+  request.folderAsNamed = target.folder;
+  request.switches = options.checkSwitches;
+  request.threads = TestThreads(options);
+  request.maps = target.maps;
+  return request;
+}
+
+// After a target's run: names the maps named that were not checked (unless
+// the load named them) and the maps tested whose lines end in LF alone.
+// False, with a message, when a map named was not checked or the folder
+// holds no map file at all (a wrong path in CI must not pass as clean).
+bool NoteMapsOf(const CheckTarget& target, const zelvor::RunOutcome& run,
+                const std::vector<zelvor::UnreadableMap>& unreadable) {
+  for (const std::string& map : run.mapsNotFound) {
+    const auto named = [&map](const zelvor::UnreadableMap& u) { return u.name == map; };
+    if (std::any_of(unreadable.begin(), unreadable.end(), named)) continue;
+    Complain(zelvor::FilePathIn(target.folder, map),
+             zelvor::IsLocationFileName(map)
+                 ? "not a regular file"
+                 : "not a map file (the second '.'-part of its name must be 'loc')");
   }
-  zelvor::CheckSelection checks = zelvor::SelectedChecks(settings.settings);
-  for (const zelvor::CheckSwitch& change : options.checkSwitches) {
-    checks.Apply(change.enable, change.rules);
+  for (const std::string& map : run.lineFeedsAlone) {
+    Complain(zelvor::FilePathIn(target.folder, map), std::string(zelvor::kLineFeedAdvice));
   }
-  return checks;
+  if (!run.mapsNotFound.empty()) return false;
+  if (!run.ran || run.loadedMaps != 0 || !unreadable.empty() || !target.maps.empty()) return true;
+  Complain(zelvor::TargetName(target), "no map file (*.loc) in this folder");
+  return false;
+}
+
+void ComplainSettings(const std::string& error) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "zelvor-check: %s\n", error.c_str());
 }
 
 // One folder: what the Load command does when the user chooses it (without
 // the preferences file), then Test, shown as the report or told to the
-// writer of a machine format. A fresh checker each time. The outcome counts
-// only the findings no directive suppresses.
+// writer of a machine format. The outcome counts only the findings no
+// directive suppressed.
 FolderOutcome CheckFolder(const CheckTarget& target, const CheckOptions& options,
                           zelvor::FindingWriter* writer, Output output) {
   const std::string& folder = target.folder;
-  const std::string& absolute = target.absolute;
-  if (const std::string problem = FolderProblem(absolute); !problem.empty()) {
+  if (const std::string problem = FolderProblem(target.absolute); !problem.empty()) {
     Complain(zelvor::TargetName(target), problem);
     return {};
   }
-  const std::optional<zelvor::CheckSelection> checks = ChecksFor(folder, options);
-  if (!checks) return {};
-  if (writer == nullptr) {
-    zelvor::TerminalReport report(stdout, output.colour, output.visible, absolute);
-    zelvor::Checker checker(report, zelvor::CheckerEnvironment{}, *checks);
-    checker.SetThreads(TestThreads(options));
-    checker.FolderLoad();
-    const bool tested = RunTest(checker, target, report.Unreadable());
-    const bool noted = NoteMapsOf(checker, target, report.Unreadable());
-    return {tested && noted, checker.countedErrors != 0, checker.countedWarnings != 0,
-            ComplainUnreadable(folder, report.Unreadable())};
+  const zelvor::RunRequest request = RequestFor(target, options);
+  if (const zelvor::RunChecks checks = zelvor::ChecksOfRun(request); !checks.error.empty()) {
+    ComplainSettings(checks.error);
+    return {};
   }
-  zelvor::WriterView view(*writer, folder, absolute);
-  zelvor::Checker checker(view, zelvor::CheckerEnvironment{}, *checks);
-  checker.SetThreads(TestThreads(options));
-  checker.FolderLoad();
-  const bool tested = RunTest(checker, target, view.Unreadable());
-  view.EndFolder();
-  const bool noted = NoteMapsOf(checker, target, view.Unreadable());
-  return {tested && noted, checker.countedErrors != 0, checker.countedWarnings != 0,
-          ComplainUnreadable(folder, view.Unreadable())};
+  if (writer == nullptr) {
+    zelvor::TerminalReport report(stdout, output.colour, output.visible);
+    const zelvor::RunOutcome run = zelvor::RunWorld(request, report);
+    const bool noted = NoteMapsOf(target, run, report.Unreadable());
+    return {run.ran && noted, run.counted, ComplainUnreadable(folder, report.Unreadable())};
+  }
+  zelvor::WriterView view(*writer, folder, target.absolute);
+  const zelvor::RunOutcome run = zelvor::RunWorld(request, view);
+  view.EndFolder(run.counted);
+  const bool noted = NoteMapsOf(target, run, view.Unreadable());
+  return {run.ran && noted, run.counted, ComplainUnreadable(folder, view.Unreadable())};
 }
 
 // The folders picked by indices, checked as one run: a machine format's
@@ -212,14 +181,14 @@ FolderOutcome CheckFolder(const CheckTarget& target, const CheckOptions& options
 FolderOutcome CheckFolders(const std::vector<std::size_t>& picked, const CheckOptions& options,
                            const std::vector<CheckTarget>& targets, zelvor::FindingWriter* writer,
                            Output output) {
-  FolderOutcome all{true, false, false};
+  FolderOutcome all{true, {}, false};
   if (writer != nullptr) writer->BeginRun();
   for (const std::size_t i : picked) {
     const FolderOutcome one = CheckFolder(targets[i], options, writer, output);
     all.checked = all.checked && one.checked;
     all.unreadableMaps = all.unreadableMaps || one.unreadableMaps;
-    all.errors = all.errors || one.errors;
-    all.warnings = all.warnings || one.warnings;
+    all.counted.errors += one.counted.errors;
+    all.counted.warnings += one.counted.warnings;
   }
   if (writer != nullptr) writer->EndRun();
   return all;
@@ -323,17 +292,18 @@ int WritePage(const CheckOptions& options, const std::vector<CheckTarget>& targe
       continue;
     }
     zelvor::drawing::PageView page(stdout, targets[i].absolute, i);
-    zelvor::Checker checker(page, zelvor::CheckerEnvironment{});
-    // The files are read on every processor; each map is drawn as it is
-    // tested, on this thread.
-    checker.SetThreads(TestThreads(options));
-    checker.FolderLoad();
-    const bool tested = RunTest(checker, targets[i], page.Unreadable());
+    // The files are read and tested on every processor; each map is drawn on
+    // the thread that tested it.
+    const zelvor::RunOutcome run = zelvor::RunWorld(RequestFor(targets[i], options), page);
+    if (!run.ran) {
+      ComplainSettings(run.settingsError);
+      unreadable = true;
+      continue;
+    }
     page.Finish();
-    const bool noted = NoteMapsOf(checker, targets[i], page.Unreadable());
-    unreadable = !tested || !noted || unreadable;
+    unreadable = !NoteMapsOf(targets[i], run, page.Unreadable()) || unreadable;
     unreadable = ComplainUnreadable(targets[i].folder, page.Unreadable()) || unreadable;
-    found = found || checker.errors || (options.strict && checker.warnings);
+    found = found || zelvor::FindingsExitStatus(run.counted, options.strict) != 0;
   }
   Print(zelvor::drawing::PageTail());
   if (!FlushReport()) return 2;
@@ -358,8 +328,11 @@ std::optional<int> MakeFixes(const CheckOptions& options, const std::vector<Chec
       if (options.diff) Complain(zelvor::TargetName(target), problem);
       continue;  // the report says why
     }
-    const std::optional<zelvor::CheckSelection> checks = ChecksFor(target.folder, options);
-    if (!checks) return 2;
+    const zelvor::RunChecks checks = zelvor::ChecksOfRun(RequestFor(target, options));
+    if (!checks.error.empty()) {
+      ComplainSettings(checks.error);
+      return 2;
+    }
     // The diff as it comes, its control characters visible on a terminal.
     const zelvor::DiffSink print = [&](std::string_view diff) {
       if (!output.visible) {
@@ -375,7 +348,7 @@ std::optional<int> MakeFixes(const CheckOptions& options, const std::vector<Chec
       Print(shown);
     };
     const zelvor::FixRunOutcome outcome =
-        zelvor::FixFolder(target.folder, target.absolute, *checks, most, options.diff,
+        zelvor::FixFolder(target.folder, target.absolute, checks.checks, most, options.diff,
                           TestThreads(options), disk, print, stderr, target.maps);
     changes = changes || outcome.changes;
     writeFailed = writeFailed || outcome.failed;
@@ -424,9 +397,12 @@ int main(int argc, char** argv) {
   zelvor::CheckSelection anyFolderChecks;
   for (const CheckTarget& target : targets) {
     if (!FolderProblem(target.absolute).empty()) continue;  // its check says why
-    const std::optional<zelvor::CheckSelection> checks = ChecksFor(target.folder, options);
-    if (!checks) return 2;
-    anyFolderChecks.Include(*checks);
+    const zelvor::RunChecks checks = zelvor::ChecksOfRun(RequestFor(target, options));
+    if (!checks.error.empty()) {
+      ComplainSettings(checks.error);
+      return 2;
+    }
+    anyFolderChecks.Include(checks.checks);
   }
   bool fixesUnwritten = false;
   if (options.fix || options.unsafeFixes || options.diff) {
@@ -450,5 +426,5 @@ int main(int argc, char** argv) {
       CheckFolders(AllFolders(targets), options, targets, writer.get(), output);
   if (!FlushReport()) return 2;
   if (!outcome.checked || outcome.unreadableMaps || fixesUnwritten) return 2;
-  return outcome.errors || (options.strict && outcome.warnings) ? 1 : 0;
+  return zelvor::FindingsExitStatus(outcome.counted, options.strict);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "findings/check_selection.h"
+#include "core/check_selection.h"
 
 namespace zelvor {
 
@@ -14,13 +14,6 @@ enum class ColourMode { kAuto, kAlways, kNever };
 // How findings are printed: the report as the window shows it, or one of the
 // positioned formats for editors and CI, or the HTML page with the maps drawn.
 enum class OutputFormat { kReport, kGcc, kJson, kGithub, kSarif, kHtml, kGitlab, kJunit };
-
-// One --enable or --disable, with the optional checks it names.
-struct CheckSwitch {
-  bool enable = true;
-  std::vector<RuleId> rules;
-  bool operator==(const CheckSwitch&) const = default;
-};
 
 struct CheckOptions {
   ColourMode colour = ColourMode::kAuto;

@@ -22,15 +22,14 @@ std::string ColourEscape(Rgb colour) {
   }
 }
 
-TerminalReport::TerminalReport(std::FILE* out, bool colour, bool visible, std::string folder)
-    : out_(out), colour_(colour), visible_(visible), folder_(std::move(folder)) {}
+TerminalReport::TerminalReport(std::FILE* out, bool colour, bool visible)
+    : out_(out), colour_(colour), visible_(visible) {}
 
 void TerminalReport::UnreadableFile(std::string_view name, std::string_view reason) {
   unreadable_.push_back({std::string(name), std::string(reason)});
 }
 
 void TerminalReport::AppendReport(std::string_view text, Rgb colour) {
-  length_ += Len(text);
   const bool banner = std::exchange(bannerNext_, false);
   if (!visible_) {
     Write(text, colour);

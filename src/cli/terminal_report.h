@@ -17,18 +17,12 @@ std::string ColourEscape(Rgb colour);
 
 class TerminalReport final : public CheckerView {
  public:
-  // folder: what the folder chooser answers, already absolute. visible: show
-  // the control characters that maps and names bring as \xNN (for a
-  // terminal, or with colour); otherwise the text is written as it is.
-  TerminalReport(std::FILE* out, bool colour, bool visible, std::string folder);
+  // visible: show the control characters that maps and names bring as \xNN
+  // (for a terminal, or with colour); otherwise the text is written as it is.
+  TerminalReport(std::FILE* out, bool colour, bool visible);
 
-  std::size_t ReportLength() const override { return length_; }
   void AppendReport(std::string_view text, Rgb colour) override;
-  // Text already written stays on the terminal; only the length restarts.
-  void ClearReport() override { length_ = 0; }
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view) override {}
-  std::optional<std::string> ChooseFolder(const std::string&) override { return folder_; }
+  // Text already written stays on the terminal: ClearReport does nothing.
   void UnreadableFile(std::string_view name, std::string_view reason) override;
   void TestingFile(const TestedFile&) override { bannerNext_ = true; }
 
@@ -45,8 +39,6 @@ class TerminalReport final : public CheckerView {
   // of its own.
   bool bannerNext_ = false;
   std::vector<UnreadableMap> unreadable_;
-  std::string folder_;
-  std::size_t length_ = 0;
 };
 
 }  // namespace zelvor

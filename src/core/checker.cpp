@@ -49,12 +49,6 @@ void Checker::ResetVars() {
   blockWalk_.reset();
 }
 
-void Checker::LoadCommand() {
-  LoadWorkingDir();
-  FolderLoad();
-  if (loaded) SaveWorkingDir();
-}
-
 void Checker::ClearDisplay() { view_.ClearReport(); }
 
 bool Checker::IsSpaceMapFile() const { return Lowercase(FileNameAt(FileIndex())) == "space.loc"; }

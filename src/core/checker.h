@@ -7,15 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/check_selection.h"
 #include "core/checker_view.h"
 #include "core/room_table.h"
-#include "findings/check_selection.h"
 #include "findings/suppressions.h"
 
 namespace zelvor {
@@ -52,6 +53,10 @@ struct MapFileText {
   std::string bytes;
 };
 
+// The window's folder chooser, opened at a start folder: the chosen folder,
+// or nothing when the user cancels.
+using FolderChooser = std::function<std::optional<std::string>(const std::string& startFolder)>;
+
 class Checker {
   // The location numbers of the file under test, which the room tables file
   // their keys in; made before them.
@@ -66,8 +71,9 @@ class Checker {
   Checker& operator=(const Checker&) = delete;
 
   // --- Commands ------------------------------------------------------------
-  // Load: read the saved folder, let the user choose one and load it, save it.
-  void LoadCommand();
+  // Load: read the saved folder, let the user choose one (chooseFolder opens
+  // at the saved folder, or the documents folder) and load it, save it.
+  void LoadCommand(const FolderChooser& chooseFolder);
   // Test: parse and check every loaded file, then write the verdict.
   void TestCommand();
   // Clear Display: empty the report field only.
@@ -79,6 +85,11 @@ class Checker {
   // reads the checker when a file is tested (ReadsTestedFile) has every file
   // tested on the calling thread.
   void SetThreads(unsigned threads) { threads_ = threads == 0 ? 1 : threads; }
+  // The optional checks the next test runs make (run/world_run.h decides
+  // them for every front end).
+  void SetChecks(CheckSelection checks) { checks_ = checks; }
+  // What the last test run found that counts for the exit status.
+  FindingCounts Counted() const { return {countedErrors, countedWarnings}; }
 
   // --- Checker state (src/core/checker.cpp) ----------------------------------
   void ResetVars();
@@ -89,7 +100,7 @@ class Checker {
   void IssueWarning(std::string_view message, const FindingPlace& place);
   void DisplayResults();
 
-  // --- Test run (src/core/test_run.cpp) -------------------------------------
+  // --- Test run (src/core/check_run.cpp) -------------------------------------
   void TestFile();
   // One loaded file's test, as the Test command runs it but alone and
   // without the verdict: for an editor whose change to that file's text
@@ -122,7 +133,13 @@ class Checker {
   void TestDirectives();
 
   // --- Working folder (src/workdir) ---------------------------------------------
-  void FolderLoad();
+  // The chooser opened at the working folder (the documents folder when
+  // there is none), then FolderLoad of the chosen folder; a cancel clears
+  // loaded and keeps the rest.
+  void ChooseAndLoadFolder(const FolderChooser& chooseFolder);
+  // Loads the map files of folder (absolute, or relative to the current
+  // folder), the one the user chose.
+  void FolderLoad(std::string_view folder);
   // What FolderLoad does once the chosen folder has been read: the folder
   // (absolute) and its map files' names and bytes in load order, as if they
   // were on disk. The seam for texts that are not on disk (tests, fuzzing,
@@ -194,7 +211,7 @@ class Checker {
   // Parse and check loaded file i, as the Test command does for each file.
   void TestFileAt(std::size_t index);
   // The Test command's files on `threads` worker checkers, whose view calls
-  // are passed on to view_ in load order (src/core/parallel_test.cpp);
+  // are passed on to view_ in load order (src/core/check_run_threads.cpp);
   // readers: one per worker for a view that reads the checker, else none.
   void TestFilesOnThreads(std::size_t threads,
                           std::vector<std::unique_ptr<TestedFileReader>> readers);

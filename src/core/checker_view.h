@@ -1,6 +1,6 @@
-// What the checker needs from whoever shows it: the report field, the list of
-// location files and the folder chooser. The window, the command line and the
-// tests each supply their own.
+// What the checker needs from whoever shows it: the report field, the tested
+// files and their findings, and (for the window) the list of location files.
+// The folder chooser is the window's own: it asks it before a folder load.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "findings/rule_table.h"
+#include "core/rule_table.h"
 
 namespace zelvor {
 
@@ -56,6 +56,14 @@ struct FindingRecord {
   bool suppressed = false;
 };
 
+// The findings of a test run that count for the exit status: those no
+// directive suppressed.
+struct FindingCounts {
+  std::size_t errors = 0;
+  std::size_t warnings = 0;
+  bool operator==(const FindingCounts&) const = default;
+};
+
 // What a TestedFileReader made of a tested file, for its view.
 class FileReading {
  public:
@@ -76,22 +84,20 @@ class TestedFileReader {
   virtual std::unique_ptr<FileReading> FileTested(const Checker& checker) = 0;
 };
 
+// What the checker tells whoever shows a run: the report's lines, each tested
+// file and finding, and the files the load passed over. Every method does
+// nothing by default, so that a view overrides only what it shows.
 class CheckerView {
  public:
   virtual ~CheckerView() = default;
 
   // The report field.
-  virtual std::size_t ReportLength() const = 0;  // in characters
-  virtual void AppendReport(std::string_view text, Rgb colour) = 0;
-  virtual void ClearReport() = 0;
+  virtual void AppendReport(std::string_view /*text*/, Rgb /*colour*/) {}
+  virtual void ClearReport() {}
 
-  // The location-file list.
-  virtual void ClearFileList() = 0;
-  virtual void AddFileRow(std::string_view text) = 0;
-
-  // The modal folder chooser, opened at startFolder: the chosen folder's
-  // path, or nothing when the user cancels.
-  virtual std::optional<std::string> ChooseFolder(const std::string& startFolder) = 0;
+  // The location-file list: only the window shows it.
+  virtual void ClearFileList() {}
+  virtual void AddFileRow(std::string_view /*text*/) {}
 
   // Called now and then during long loops so that a window can keep
   // painting; a run never depends on what it does.

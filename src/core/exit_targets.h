@@ -34,6 +34,33 @@ enum Direction : std::size_t {
 inline constexpr std::array<std::string_view, kDirectionCount> kExitKeys = {
     "n=", "ne=", "e=", "se=", "s=", "sw=", "w=", "nw=", "up=", "down=", "in=", "out="};
 
+// Each direction's word, as findings and editors name it.
+inline constexpr std::array<std::string_view, kDirectionCount> kDirectionWords = {
+    "north", "northeast", "east", "southeast", "south", "southwest",
+    "west",  "northwest", "up",   "down",      "in",    "out"};
+
+// The way back of each direction: the compass points face each other, up
+// and down, in and out.
+constexpr Direction OppositeDirection(Direction way) {
+  switch (way) {
+    case kUp:
+      return kDown;
+    case kDown:
+      return kUp;
+    case kIn:
+      return kOut;
+    case kOut:
+      return kIn;
+    default:
+      return static_cast<Direction>((way + 4) % 8);
+  }
+}
+
+// Whether an exit that way must have a way back: in and out never need one.
+constexpr bool NeedsWayBack(Direction way) {
+  return way != kIn && way != kOut && way < kDirectionCount;
+}
+
 // The target of each direction: what GetTextFromElement reads from the exits
 // text under the direction's key (empty when the key is not there).
 using ExitTargets = std::array<std::string_view, kDirectionCount>;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/exit_targets.h"
-#include "findings/rule_table.h"
+#include "core/rule_table.h"
 
 namespace zelvor::drawing {
 

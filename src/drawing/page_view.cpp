@@ -25,6 +25,9 @@ class MapDrawer final : public TestedFileReader {
     index_ = file.index;
   }
   void Finding(const FindingRecord& f) override {
+    // What a directive in the map marks as deliberate, the page leaves out,
+    // as the editor and the gcc lines do.
+    if (f.suppressed) return;
     MapFinding finding;
     finding.rule = f.rule;
     finding.severity = f.severity;
@@ -64,7 +67,6 @@ PageView::PageView(std::FILE* out, std::string workingDirectory, std::size_t fol
 void PageView::Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
 
 void PageView::AppendReport(std::string_view text, Rgb colour) {
-  length_ += text.size();
   // The verdict is the run's last purple line.
   if (colour == kReportPurple) {
     verdict_ = text;

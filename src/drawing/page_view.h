@@ -18,17 +18,12 @@ namespace zelvor::drawing {
 
 class PageView final : public CheckerView {
  public:
-  // Writes the folder's head to out. workingDirectory: what the folder
-  // chooser answers; folderIndex makes the page's ids unique when it shows
+  // Writes the folder's head to out. workingDirectory: absolute, as the
+  // report names it; folderIndex makes the page's ids unique when it shows
   // several folders.
   PageView(std::FILE* out, std::string workingDirectory, std::size_t folderIndex);
 
-  std::size_t ReportLength() const override { return length_; }
   void AppendReport(std::string_view text, Rgb colour) override;
-  void ClearReport() override { length_ = 0; }
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view) override {}
-  std::optional<std::string> ChooseFolder(const std::string&) override { return folder_; }
   void TestingFile(const TestedFile& file) override { reader_->TestingFile(file); }
   void Finding(const FindingRecord& finding) override { reader_->Finding(finding); }
   void FileTested(const Checker& checker) override { FileRead(reader_->FileTested(checker)); }
@@ -51,7 +46,6 @@ class PageView final : public CheckerView {
   std::FILE* out_;
   std::string folder_;
   std::string anchorPrefix_;
-  std::size_t length_ = 0;
   // Draws the maps tested on this thread.
   std::unique_ptr<TestedFileReader> reader_;
   std::vector<WorldEntry> world_;

@@ -61,9 +61,17 @@ FindingPlace Checker::ExitPlace(RuleId rule, std::string_view room, std::string_
   const std::string_view exits = AttributesOf(stripped.text, kExitsHead);
   FindingPlace place = LinePlace(rule, i);
   place.location = room;
-  if (const std::optional<TextRange> range = AttributeRange(exits, key)) {
-    const std::size_t offset =
-        StrippedOffset(line) + static_cast<std::size_t>(exits.data() - stripped.text.data());
+  // The exits text lacks the line's last character, the "/" of "/>"; on a
+  // line without "/>" that is the last value's closing apostrophe, which
+  // belongs to the attribute.
+  const auto exitsBegin = static_cast<std::size_t>(exits.data() - stripped.text.data());
+  const std::string_view rest = stripped.text.substr(exitsBegin);
+  std::optional<TextRange> range = AttributeRange(rest, key);
+  if (range && rest[range->end - 1] != '\'') {
+    range = AttributeRange(exits, key);
+  }
+  if (range) {
+    const std::size_t offset = StrippedOffset(line) + exitsBegin;
     place.begin = offset + range->begin;
     place.end = offset + range->end;
   }

@@ -21,11 +21,8 @@ struct FolderStart {
   std::string_view workingDirectory;  // absolute, ending with "/", as the report names it
 };
 
-// What one folder's check found.
-struct FolderTotals {
-  std::size_t errors = 0;
-  std::size_t warnings = 0;
-};
+// What one folder's check found that counts for the exit status.
+using FolderTotals = FindingCounts;
 
 // The order of calls: BeginRun, then for each folder BeginFolder, any
 // UnreadableFile, File and Finding in test order (every Finding after its

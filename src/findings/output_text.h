@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "findings/rule_table.h"
+#include "core/rule_table.h"
 
 namespace zelvor {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "findings/check_selection.h"
+#include "core/check_selection.h"
 #include "findings/finding_fingerprint.h"
 #include "findings/finding_writer.h"
 #include "findings/text_sink.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "findings/rule_table.h"
+#include "core/rule_table.h"
 
 namespace zelvor {
 

@@ -16,16 +16,10 @@ namespace zelvor {
 
 class WriterView final : public CheckerView {
  public:
-  // folder as given; workingDirectory is what the folder chooser answers.
+  // folder as given; workingDirectory: absolute, as the report names it.
   // Calls the writer's BeginFolder at once.
   WriterView(FindingWriter& writer, std::string folder, std::string workingDirectory);
 
-  std::size_t ReportLength() const override { return length_; }
-  void AppendReport(std::string_view text, Rgb colour) override;
-  void ClearReport() override { length_ = 0; }
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view) override {}
-  std::optional<std::string> ChooseFolder(const std::string&) override;
   void TestingFile(const TestedFile& file) override;
   void Finding(const FindingRecord& finding) override;
   void UnreadableFile(std::string_view name, std::string_view reason) override {
@@ -33,9 +27,8 @@ class WriterView final : public CheckerView {
     writer_.UnreadableFile(name, reason);
   }
 
-  // Calls the writer's EndFolder with the counts.
-  void EndFolder();
-  const FolderTotals& Totals() const { return totals_; }
+  // Calls the writer's EndFolder with the run's counts.
+  void EndFolder(const FolderTotals& totals);
   // The location files the load passed over.
   const std::vector<UnreadableMap>& Unreadable() const { return unreadable_; }
 
@@ -43,8 +36,6 @@ class WriterView final : public CheckerView {
   FindingWriter& writer_;
   std::string folder_;
   std::string workingDirectory_;
-  FolderTotals totals_;
-  std::size_t length_ = 0;
   bool fileOpen_ = false;
   std::vector<UnreadableMap> unreadable_;
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/exit_targets.h"
-#include "findings/rule_table.h"
+#include "core/rule_table.h"
 
 namespace zelvor {
 
@@ -34,36 +34,7 @@ struct AddedExit {
   bool operator==(const AddedExit&) const = default;
 };
 
-// The direction whose exit leads back: south for north, down for up, out
-// for in.
-constexpr Direction OppositeDirection(Direction d) {
-  switch (d) {
-    case kNorth:
-      return kSouth;
-    case kNortheast:
-      return kSouthwest;
-    case kEast:
-      return kWest;
-    case kSoutheast:
-      return kNorthwest;
-    case kSouth:
-      return kNorth;
-    case kSouthwest:
-      return kNortheast;
-    case kWest:
-      return kEast;
-    case kNorthwest:
-      return kSoutheast;
-    case kUp:
-      return kDown;
-    case kDown:
-      return kUp;
-    case kIn:
-      return kOut;
-    default:
-      return kIn;
-  }
-}
+// The direction whose exit leads back: OppositeDirection (core/exit_targets.h).
 
 struct Fix {
   RuleId rule = RuleId::kOneWayExit;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "findings/check_selection.h"
+#include "core/check_selection.h"
 #include "fixes/fix.h"
 
 namespace zelvor {

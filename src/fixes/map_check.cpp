@@ -9,14 +9,6 @@ namespace {
 class MapCheckView final : public CheckerView {
  public:
   MapCheckView(CheckedMap& checked, ReadExits exits) : checked_(checked), exits_(exits) {}
-  std::size_t ReportLength() const override { return 0; }
-  void AppendReport(std::string_view /*text*/, Rgb /*colour*/) override {}
-  void ClearReport() override {}
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view /*text*/) override {}
-  std::optional<std::string> ChooseFolder(const std::string& /*startFolder*/) override {
-    return std::nullopt;
-  }
   void Finding(const FindingRecord& record) override {
     if (record.suppressed) return;
     MapFinding finding{record.rule, std::string(record.message), std::nullopt, record.begin,

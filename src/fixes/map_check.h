@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/check_selection.h"
 #include "core/exit_targets.h"
-#include "findings/check_selection.h"
-#include "findings/rule_table.h"
+#include "core/rule_table.h"
 
 namespace zelvor {
 

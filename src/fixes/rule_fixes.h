@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "findings/check_selection.h"
+#include "core/check_selection.h"
 #include "fixes/fix.h"
 #include "fixes/map_check.h"
 #include "fixes/map_layout.h"

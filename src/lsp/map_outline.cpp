@@ -4,16 +4,13 @@
 #include <array>
 
 #include "core/checker.h"
+#include "core/exit_targets.h"
 #include "core/orbit_index.h"
 #include "core/text.h"
 #include "mapfile/line_helpers.h"
 
 namespace zelvor::lsp {
 namespace {
-
-constexpr std::array<std::string_view, kDirectionCount> kWords = {
-    "north", "northeast", "east", "southeast", "south", "southwest",
-    "west",  "northwest", "up",   "down",      "in",    "out"};
 
 // The value of key='value' found by the checker's attribute lookup in text
 // (a view into line), placed at offset base of the file.
@@ -179,7 +176,7 @@ OrbitParts SplitOrbit(const HeaderValue& orbit) {
   return parts;
 }
 
-std::string_view DirectionWord(Direction direction) { return kWords[direction]; }
+std::string_view DirectionWord(Direction direction) { return kDirectionWords[direction]; }
 
 std::string_view ExitKeyName(Direction direction) {
   const std::string_view key = kExitKeys[direction];

@@ -7,8 +7,8 @@
 #include "core/processors.h"
 #include "core/text.h"
 #include "core/text_decode.h"
+#include "run/world_run.h"
 #include "workdir/file_access.h"
-#include "workdir/world_settings.h"
 
 namespace zelvor::lsp {
 
@@ -17,12 +17,6 @@ class World::FindingCollector : public CheckerView {
  public:
   explicit FindingCollector(std::vector<std::vector<WorldFinding>>& findings)
       : findings_(findings) {}
-  std::size_t ReportLength() const override { return 0; }
-  void AppendReport(std::string_view, Rgb) override {}
-  void ClearReport() override {}
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view) override {}
-  std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
   void Finding(const FindingRecord& record) override {
     // What a directive in the map marks as deliberate, the editor leaves out.
     if (record.suppressed) return;
@@ -37,12 +31,15 @@ class World::FindingCollector : public CheckerView {
 
 namespace {
 
-// The optional checks the world's zelvor.toml turns on; a file that cannot be
-// read as settings turns none on (the server says why when it loads).
+// The optional checks the world's zelvor.toml turns on, chosen as for every
+// run; a file that cannot be read as settings turns none on (the server says
+// why when it loads).
 CheckSelection WorldChecks(const std::string& folder, std::string& problem) {
-  const WorldSettingsResult read = ReadWorldSettings(folder);
-  problem = read.error;
-  return read.error.empty() ? SelectedChecks(read.settings) : CheckSelection{};
+  RunRequest request;
+  request.folder = folder;
+  RunChecks checks = ChecksOfRun(request);
+  problem = std::move(checks.error);
+  return checks.checks;
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "core/checker.h"
 #include "core/exit_targets.h"
+#include "core/rule_table.h"
 #include "core/text.h"
-#include "findings/rule_table.h"
 #include "mapfile/line_helpers.h"
 
 namespace zelvor {

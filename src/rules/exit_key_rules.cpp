@@ -38,7 +38,10 @@ void Checker::TestExitKeysOf(std::size_t i, std::string_view stripped, std::stri
     const std::size_t open = apostrophe(start);
     const std::size_t fieldEnd = open == std::string_view::npos ? exits.size() : open;
     const std::string_view key = Trim(exits.substr(start, fieldEnd - start));
-    if (!key.empty()) {
+    // Text after the last value (a stray "/", words of a line that only
+    // begins like an exits element) is no key: the unclosed-element checks
+    // speak of it.
+    if (!key.empty() && open != std::string_view::npos) {
       const auto keyBegin = offset + static_cast<std::size_t>(key.data() - exits.data());
       const std::size_t direction = DirectionOfKey(key);
       if (direction == kDirectionCount) {

@@ -2,6 +2,7 @@
 // views that draw exits.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "core/exit_targets.h"
@@ -18,5 +19,14 @@ class RoomTable;
 // map's RoomName and RoomExits; index reads exits.
 bool IsOneWayExit(const RoomTable& names, const RoomTable& exits, ExitIndex& index,
                   std::string_view room, Direction way, std::string_view target);
+
+// The same judgement for a caller that has looked the target up itself:
+// wayBack is the target's exit in the opposite direction when the target has
+// exits, nothing when it has none; targetNamed whether it is a location.
+inline bool HasNoWayBack(Direction way, std::string_view room,
+                         std::optional<std::string_view> wayBack, bool targetNamed) {
+  if (!NeedsWayBack(way)) return false;
+  return wayBack ? *wayBack != room : targetNamed;
+}
 
 }  // namespace zelvor

@@ -10,41 +10,23 @@
 namespace zelvor {
 namespace {
 
-struct MovementRow {
-  Direction way;
-  std::string_view name;
-};
-
 // In and out are not walked: they need no way back.
-constexpr std::array<MovementRow, 10> kMovementRows = {{
-    {kNorth, "north"},
-    {kNortheast, "northeast"},
-    {kEast, "east"},
-    {kSoutheast, "southeast"},
-    {kSouth, "south"},
-    {kSouthwest, "southwest"},
-    {kWest, "west"},
-    {kNorthwest, "northwest"},
-    {kUp, "up"},
-    {kDown, "down"},
-}};
-
-// The way back of each direction; in and out have none.
-constexpr std::array<Direction, kDirectionCount> kBack = {
-    kSouth, kSouthwest, kWest, kNorthwest, kNorth,          kNortheast,
-    kEast,  kSoutheast, kDown, kUp,        kDirectionCount, kDirectionCount};
+constexpr std::array<Direction, 10> kWalked = {
+    kNorth, kNortheast, kEast, kSoutheast, kSouth, kSouthwest, kWest, kNorthwest, kUp, kDown};
 
 }  // namespace
 
 bool IsOneWayExit(const RoomTable& names, const RoomTable& exits, ExitIndex& index,
                   std::string_view room, Direction way, std::string_view target) {
-  if (kBack[way] == kDirectionCount || target.empty()) return false;
-  if (const std::size_t back = exits.Lookup(target); back != RoomTable::kNone) {
-    return index.At(exits, back)[kBack[way]] != room;
-  }
+  if (target.empty()) return false;
+  const std::size_t back = exits.Lookup(target);
   // A location without exits has no way back; a target that is no location
   // at all is reported by TestLinks instead.
-  return names.HasKey(target);
+  return HasNoWayBack(way, room,
+                      back != RoomTable::kNone ? std::optional<std::string_view>(
+                                                     index.At(exits, back)[OppositeDirection(way)])
+                                               : std::nullopt,
+                      back == RoomTable::kNone && names.HasKey(target));
 }
 
 void Checker::TestMovements(std::string_view room) {
@@ -52,17 +34,23 @@ void Checker::TestMovements(std::string_view room) {
   if (entry == RoomTable::kNone) return;
   const ExitTargets& targets = exitIndex_->At(RoomExits, entry);
   const ExitLinks& links = exitIndex_->Links(RoomName, RoomExits, entry);
-  for (const MovementRow& row : kMovementRows) {
-    if (targets[row.way].empty()) continue;
+  for (const Direction way : kWalked) {
+    if (targets[way].empty()) continue;
     // IsOneWayExit with the target's entries looked up once.
-    const std::size_t back = links.exits[row.way];
-    const bool oneWay = back != RoomTable::kNone
-                            ? !SameText(exitIndex_->At(RoomExits, back)[kBack[row.way]], room)
-                            : links.named[row.way] != RoomTable::kNone;
+    const std::size_t back = links.exits[way];
+    const bool oneWay =
+        HasNoWayBack(way, room,
+                     back != RoomTable::kNone ? std::optional<std::string_view>(exitIndex_->At(
+                                                    RoomExits, back)[OppositeDirection(way)])
+                                              : std::nullopt,
+                     links.named[way] != RoomTable::kNone);
     if (oneWay) {
       std::string message = "Location ";
-      message.append(room).append(" '").append(row.name).append("' link is one way only");
-      IssueWarning(message, ExitPlace(RuleId::kOneWayExit, room, kExitKeys[row.way]));
+      message.append(room)
+          .append(" '")
+          .append(kDirectionWords[way])
+          .append("' link is one way only");
+      IssueWarning(message, ExitPlace(RuleId::kOneWayExit, room, kExitKeys[way]));
     }
     Yield();
   }

@@ -1,4 +1,4 @@
-// FolderLoad: choose the working folder and read its location files.
+// The Load command: choose the working folder and read its location files.
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -61,15 +61,26 @@ bool IsLocationFileName(std::string_view name) {
   return Lowercase(NthField(name, '.', 2)) == "loc";
 }
 
-void Checker::FolderLoad() {
+void Checker::LoadCommand(const FolderChooser& chooseFolder) {
+  LoadWorkingDir();
+  ChooseAndLoadFolder(chooseFolder);
+  if (loaded) SaveWorkingDir();
+}
+
+void Checker::ChooseAndLoadFolder(const FolderChooser& chooseFolder) {
   const std::string& start =
       !foldername.empty() && IsFolder(foldername) ? foldername : documentsFolder_;
-  const std::optional<std::string> chosen = view_.ChooseFolder(start);
+  const std::optional<std::string> chosen = chooseFolder(start);
+  // A cancel keeps what was loaded, but a Test does nothing until a load.
   if (!chosen) {
     loaded = false;
     return;
   }
-  foldername = AbsoluteFolderPath(*chosen, CurrentFolder());
+  FolderLoad(*chosen);
+}
+
+void Checker::FolderLoad(std::string_view folder) {
+  foldername = AbsoluteFolderPath(std::string(folder), CurrentFolder());
 
   // A folder that cannot be listed is taken as one without entries.
   const std::vector<std::string> entries =

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "findings/check_selection.h"
+#include "core/check_selection.h"
 
 namespace zelvor {
 

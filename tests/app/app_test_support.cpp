@@ -70,12 +70,6 @@ QString Describe(const QList<ReportLine>& lines) {
   return out;
 }
 
-std::size_t ReferenceView::ReportLength() const {
-  std::size_t length = 0;
-  for (const auto& part : appended) length += Len(part.first);
-  return length;
-}
-
 void ReferenceView::AppendReport(std::string_view text, Rgb colour) {
   appended.emplace_back(std::string(text), colour);
 }
@@ -83,7 +77,7 @@ void ReferenceView::AppendReport(std::string_view text, Rgb colour) {
 std::vector<std::pair<std::string, Rgb>> ReferenceReport(const std::string& folder) {
   ReferenceView view(folder);
   Checker checker(view, CheckerEnvironment{});
-  checker.LoadCommand();
+  checker.FolderLoad(view.folder());
   checker.TestCommand();
   return view.appended;
 }

@@ -50,17 +50,15 @@ QList<ReportLine> ReadReport(const QPlainTextEdit& field);
 QList<ReportLine> SplitRecorded(const std::vector<std::pair<std::string, Rgb>>& appended);
 QString Describe(const QList<ReportLine>& lines);
 
-// A view that records the report and rows and answers the chooser with a
-// fixed folder.
+// A view that records the report and rows of a load of folder.
 class ReferenceView final : public NullView {
  public:
   explicit ReferenceView(std::string folder) : folder_(std::move(folder)) {}
-  std::size_t ReportLength() const override;
   void AppendReport(std::string_view text, Rgb colour) override;
   void ClearReport() override { appended.clear(); }
   void ClearFileList() override { rows.clear(); }
   void AddFileRow(std::string_view text) override { rows.emplace_back(text); }
-  std::optional<std::string> ChooseFolder(const std::string&) override { return folder_; }
+  const std::string& folder() const { return folder_; }
 
   std::vector<std::pair<std::string, Rgb>> appended;
   std::vector<std::string> rows;

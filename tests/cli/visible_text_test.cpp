@@ -84,7 +84,7 @@ TEST(VisibleReportEntry, KeepsOnlyTheCheckersLineEnds) {
 TEST(TerminalReportView, KeepsOnlyTheCheckersLineEndsWhenVisible) {
   const auto shown = [](bool visible) {
     std::FILE* out = std::tmpfile();
-    TerminalReport report(out, false, visible, "/w/");
+    TerminalReport report(out, false, visible);
     report.AppendReport(" Working Directory is /w\n/\n\n", kReportPurple);
     report.TestingFile({0, "a.loc", "T\n\n"});
     report.AppendReport(" Testing T\n\n\n", kReportPurple);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/checker.h"
-#include "findings/rule_table.h"
+#include "core/rule_table.h"
 
 namespace zelvor {
 namespace {
@@ -28,12 +28,6 @@ void PrintTo(const Placed& p, std::ostream* os) {
 // offsets in the file say the same as the line and columns.
 class PlaceView final : public CheckerView {
  public:
-  std::size_t ReportLength() const override { return 0; }
-  void AppendReport(std::string_view, Rgb) override {}
-  void ClearReport() override {}
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view) override {}
-  std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
   void Finding(const FindingRecord& f) override {
     EXPECT_GE(f.line, 1u);
     EXPECT_LE(f.column, f.endColumn);
@@ -160,6 +154,12 @@ std::vector<Case> Cases() {
                          "<exits  s='2' e='8' e='1' s='3'/>", "</location>", "<location num='2'>",
                          "<name>Path</name>", "</location>"}),
        {{"ZV401", 6, "e='8'"}, {"ZV501", 6, "s='2'"}}},
+      {"exit rules on an exits line without its closing \"/>\": the whole last attribute",
+       "mire.loc",
+       Map(kGoodHeader,
+           {"<location num='1'>", "<name>Jetty</name>", "<exits n='2' e='8'>", "</location>",
+            "<location num='2'>", "<name>Path</name>", "<exits s='1'/>", "</location>"}),
+       {{"ZV401", 5, "e='8'"}}},
   };
 }
 

@@ -48,9 +48,8 @@ void CopyWithDirectives(const std::string& from, const TempWorld& world) {
 // What the window shows after Load and Test: the report's text and colours.
 std::vector<test_support::ColourRun> WindowReport(const std::string& folder) {
   test_support::RecordingView view;
-  view.answers.push_back(folder);
   Checker checker(view, CheckerEnvironment{});
-  checker.FolderLoad();
+  checker.FolderLoad(folder);
   checker.TestCommand();
   return view.runs;
 }

@@ -38,11 +38,8 @@ void PrintTo(const Place& p, std::ostream* os) {
 
 class PlaceRecorder final : public test_support::NullView {
  public:
-  explicit PlaceRecorder(std::string folder) : folder_(std::move(folder)) {}
-  std::size_t ReportLength() const override { return report.size(); }
   void AppendReport(std::string_view text, Rgb) override { report.append(text); }
   void ClearReport() override { report.clear(); }
-  std::optional<std::string> ChooseFolder(const std::string&) override { return folder_; }
   void TestingFile(const TestedFile& file) override {
     files.push_back(std::string(file.name) + "|" + std::string(file.title));
   }
@@ -55,16 +52,13 @@ class PlaceRecorder final : public test_support::NullView {
   std::string report;
   std::vector<std::string> files;
   std::vector<Place> places;
-
- private:
-  std::string folder_;
 };
 
 // Checks folder as the Load and Test commands do.
 PlaceRecorder CheckFolder(const TempWorld& folder) {
-  PlaceRecorder view(folder.path());
+  PlaceRecorder view;
   Checker checker(view, CheckerEnvironment{});
-  checker.FolderLoad();
+  checker.FolderLoad(folder.path());
   checker.TestCommand();
   return view;
 }

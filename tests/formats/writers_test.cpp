@@ -152,7 +152,7 @@ std::vector<std::string> SarifResults(const std::vector<MapFileText>& files) {
     Checker checker(view, CheckerEnvironment{});
     checker.LoadTexts("/w/maps/", files);
     checker.TestCommand();
-    view.EndFolder();
+    view.EndFolder(checker.Counted());
   }
   writer.EndRun();
   // The value that follows key, up to the first of ends.

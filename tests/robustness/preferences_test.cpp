@@ -51,7 +51,7 @@ TEST_P(PreferencesFile, LoadOpensChooserSensiblyAndSavesTheChosenFolder) {
   RecordingView view;
   view.answers.push_back(world.path());
   Checker checker(view, CheckerEnvironment{prefs.path(), documents.path()});
-  checker.LoadCommand();
+  checker.LoadCommand(view.Chooser());
 
   EXPECT_TRUE(checker.loaded);
   ASSERT_EQ(view.chooserOpenedAt.size(), 1u);
@@ -96,7 +96,7 @@ TEST(PreferencesFolder, ReadOnlyKeepsTheOldFile) {
     RecordingView view;
     view.answers.push_back(world.path());
     Checker checker(view, CheckerEnvironment{prefs.path(), "/"});
-    checker.LoadCommand();
+    checker.LoadCommand(view.Chooser());
     return std::string(checker.loaded ? "loaded" : "not loaded") + "|" + view.text;
   });
   ASSERT_TRUE(outcome.has_value());

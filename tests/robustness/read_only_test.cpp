@@ -63,7 +63,7 @@ TEST(MapFiles, CheckingChangesNoByteNoTimeNoEntry) {
     RecordingView view;
     view.answers.push_back(world.path());
     Checker checker(view, CheckerEnvironment{prefs.path(), "/"});
-    checker.LoadCommand();
+    checker.LoadCommand(view.Chooser());
     checker.TestCommand();
     checker.TestCommand();
     EXPECT_TRUE(checker.errors);

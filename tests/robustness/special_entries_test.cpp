@@ -97,12 +97,11 @@ TEST(ChangingFolder, VanishingWhileLoadedKeepsWhatWasRead) {
   for (const char* name : {"a.loc", "b.loc", "c.loc"}) WriteFile(folder + name, kPellmoor);
 
   RecordingView view;
-  view.answers.push_back(folder);
   view.onFileRow = [&](std::size_t row) {
     if (row == 1) std::filesystem::remove_all(folder);
   };
   Checker checker(view, CheckerEnvironment{});
-  checker.FolderLoad();
+  checker.FolderLoad(folder);
   EXPECT_TRUE(checker.loaded);
   EXPECT_EQ(checker.LocationFileName, (std::vector<std::string>{"a.loc"}));
   checker.TestCommand();
@@ -117,7 +116,6 @@ TEST(ChangingFolder, FilesChangingWhileLoadedAreTakenAsRead) {
   const std::string grown = kPellmoor + "<location num='99'>\r</location>\r";
 
   RecordingView view;
-  view.answers.push_back(dir.path());
   view.onFileRow = [&](std::size_t row) {
     if (row != 1) return;
     WriteFile(dir / "b.loc", grown);
@@ -126,7 +124,7 @@ TEST(ChangingFolder, FilesChangingWhileLoadedAreTakenAsRead) {
     std::filesystem::create_directory(dir / "d.loc");
   };
   Checker checker(view, CheckerEnvironment{});
-  checker.FolderLoad();
+  checker.FolderLoad(dir.path());
   EXPECT_EQ(checker.LocationFileName, (std::vector<std::string>{"a.loc", "b.loc", "c.loc"}));
   EXPECT_EQ(checker.LocationFile, (std::vector<std::string>{kPellmoor, grown, ""}));
   checker.TestCommand();

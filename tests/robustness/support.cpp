@@ -13,9 +13,8 @@ std::string ExampleFile(std::string_view world, std::string_view name) {
 
 CheckedFolder CheckFolder(const std::string& folder) {
   RecordingView view;
-  view.answers.push_back(folder);
   Checker checker(view, CheckerEnvironment{});
-  checker.FolderLoad();
+  checker.FolderLoad(folder);
   checker.TestCommand();
   return {checker.LocationFileName, view.text, checker.errors};
 }

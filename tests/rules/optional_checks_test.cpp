@@ -30,12 +30,8 @@ void PrintTo(const Spot& s, std::ostream* os) {
 
 class FindingLog final : public CheckerView {
  public:
-  std::size_t ReportLength() const override { return report.size(); }
   void AppendReport(std::string_view text, Rgb) override { report.append(text); }
   void ClearReport() override { report.clear(); }
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view) override {}
-  std::optional<std::string> ChooseFolder(const std::string&) override { return {}; }
   void Finding(const FindingRecord& f) override {
     const std::string_view text = f.lineText.substr(f.column - 1, f.endColumn - f.column);
     records.push_back({f.rule,
@@ -144,11 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unknown_keys",
              RuleId::kUnknownExitKey,
              Room1({"<exits n='2' nrth='2' N='2' north='2' s ='2' foo/>"}),
-             {{5, "nrth=", "1"},
-              {5, "N=", "1"},
-              {5, "north=", "1"},
-              {5, "s =", "1"},
-              {5, "foo", "1"}}},
+             {{5, "nrth=", "1"}, {5, "N=", "1"}, {5, "north=", "1"}, {5, "s =", "1"}}},
+        // Text with no value after it is no key: a stray word, what follows
+        // the element, words of a line that only begins like an exits line.
+        Case{"text_without_value_is_no_key",
+             RuleId::kUnknownExitKey,
+             Room1({"<exits n='2' foo/>", "<exits n='2'/> x", "<exits lead everywhere here>",
+                    "<exits n='2' w='3' words after/>"}),
+             {}},
         // Exits elements with nothing after the word once stripped.
         Case{"bare_exits_elements",
              RuleId::kUnknownExitKey,

@@ -24,12 +24,15 @@ struct ColourRun {
 
 class RecordingView final : public NullView {
  public:
-  std::size_t ReportLength() const override { return Len(text); }
   void AppendReport(std::string_view piece, Rgb colour) override;
   void ClearReport() override;
   void ClearFileList() override { rows.clear(); }
   void AddFileRow(std::string_view row) override;
-  std::optional<std::string> ChooseFolder(const std::string& startFolder) override;
+  // The folder chooser the tests give LoadCommand: answers from answers.
+  std::optional<std::string> ChooseFolder(const std::string& startFolder);
+  FolderChooser Chooser() {
+    return [this](const std::string& start) { return ChooseFolder(start); };
+  }
 
   std::string text;
   std::vector<ColourRun> runs;  // one per append

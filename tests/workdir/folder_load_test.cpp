@@ -25,7 +25,7 @@ class FolderLoadTest : public ::testing::Test {
  protected:
   void Load(const std::optional<std::string>& answer) {
     view.answers.push_back(answer);
-    checker.FolderLoad();
+    checker.ChooseAndLoadFolder(view.Chooser());
   }
 
   TempWorld world;

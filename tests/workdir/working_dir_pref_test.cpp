@@ -36,12 +36,12 @@ TEST_F(WorkingDirPrefTest, FirstLoadCreatesTheFileAndTheNextLoadOpensThere) {
   checker.LoadWorkingDir();  // no file yet
   EXPECT_EQ(checker.foldername, "");
   view.answers.push_back(world.path());
-  checker.LoadCommand();
+  checker.LoadCommand(view.Chooser());
   EXPECT_EQ(ReadAll(PrefFile()), world.path() + "\n");
 
   RecordingView nextView;
   Checker next(nextView, CheckerEnvironment{prefs.path(), "/"});
-  next.LoadCommand();  // cancelled
+  next.LoadCommand(nextView.Chooser());  // cancelled
   EXPECT_EQ(nextView.chooserOpenedAt, std::vector<std::string>{world.path()});
   EXPECT_EQ(ReadAll(PrefFile()), world.path() + "\n");
 }
@@ -50,13 +50,13 @@ TEST_F(WorkingDirPrefTest, CancelLeavesTheFileUntouched) {
   std::filesystem::create_directories(prefs.path() + "Velmora");
   std::ofstream(PrefFile()) << "/somewhere/\nsecond line\n";
   const auto stamp = std::filesystem::last_write_time(PrefFile());
-  checker.LoadCommand();
+  checker.LoadCommand(view.Chooser());
   EXPECT_EQ(checker.foldername, "/somewhere/");
   EXPECT_EQ(ReadAll(PrefFile()), "/somewhere/\nsecond line\n");
   EXPECT_EQ(std::filesystem::last_write_time(PrefFile()), stamp);
   // A choice rewrites it as one line.
   view.answers.push_back(world.path());
-  checker.LoadCommand();
+  checker.LoadCommand(view.Chooser());
   EXPECT_EQ(ReadAll(PrefFile()), world.path() + "\n");
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "findings/rule_table.h"
+#include "core/rule_table.h"
 
 namespace zelvor {
 
@@ -31,6 +31,14 @@ class CheckSelection {
  private:
   static std::size_t Index(RuleId rule) { return static_cast<std::size_t>(rule); }
   std::bitset<static_cast<std::size_t>(RuleId::kCount)> enabled_;
+};
+
+// One --enable or --disable of the command line, with the optional checks it
+// names; a run applies them in order over the world's zelvor.toml.
+struct CheckSwitch {
+  bool enable = true;
+  std::vector<RuleId> rules;
+  bool operator==(const CheckSwitch&) const = default;
 };
 
 // The optional checks one word names: "all" names every one, otherwise an

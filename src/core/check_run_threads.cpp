@@ -169,15 +169,10 @@ class Recorder final : public CheckerView {
   void Begin(std::size_t file) { file_ = file; }
   void End() { HandOver(true); }
 
-  std::size_t ReportLength() const override { return 0; }
   void AppendReport(std::string_view text, Rgb colour) override {
     batch_.reports.push_back({Copy(text), colour});
     Recorded(Batch::Kind::kReport);
   }
-  void ClearReport() override {}
-  void ClearFileList() override {}
-  void AddFileRow(std::string_view) override {}
-  std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
   void TestingFile(const TestedFile& file) override {
     if (reader_) reader_->TestingFile(file);
     batch_.testings.push_back({file, Copy(file.title)});

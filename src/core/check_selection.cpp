@@ -1,4 +1,4 @@
-#include "findings/check_selection.h"
+#include "core/check_selection.h"
 
 #include "core/text.h"
 

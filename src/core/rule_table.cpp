@@ -1,4 +1,4 @@
-#include "findings/rule_table.h"
+#include "core/rule_table.h"
 
 #include <array>
 #include <cctype>
