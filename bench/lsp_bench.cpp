@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
              {{"uri", uri}, {"languageId", "kestrane"}, {"version", 1}, {"text", text}}}});
   const auto openStart = Clock::now();
   server.HandleMessage(open);
+  server.Flush();
   const double openMs = Milliseconds(Clock::now() - openStart);
   const std::size_t openPublished = published;
 
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
       const std::size_t before = published;
       const auto start = Clock::now();
       server.HandleMessage(body);
+      server.Flush();
       times.push_back(Milliseconds(Clock::now() - start));
       if (published == before) {
         std::fprintf(stderr, "lsp_bench: an edit published nothing\n");

@@ -37,32 +37,15 @@ Span LineFrom(std::string_view text, std::size_t begin) {
   return {begin, end};
 }
 
-// Where location number starts and where its exits line is, found without
-// reading the whole map into an outline: every file of a world has its
-// diagnostics made at once, and this runs for each of its one-way exits.
-std::optional<Span> LocationLineFor(std::string_view text, std::string_view number) {
-  const std::string start = "<location num='" + std::string(number) + "'";
-  std::optional<Span> found;
-  for (std::size_t at = text.find(start); at != std::string_view::npos;
-       at = text.find(start, at + 1)) {
-    const std::size_t cr = at == 0 ? std::string_view::npos : text.rfind('\r', at - 1);
-    const Span line = LineFrom(text, cr == std::string_view::npos ? 0 : cr + 1);
-    if (ElementWord(text.substr(line.begin, line.end - line.begin)) == "location") found = line;
-  }
-  if (!found) return std::nullopt;
-  // Its exits line, if it has one before its end line.
-  for (Span line = *found; line.end < text.size();) {
-    line = LineFrom(text, line.end + 1);
-    const std::string_view word = ElementWord(text.substr(line.begin, line.end - line.begin));
-    if (word == "exits") return line;
-    if (word == "/location" || word == "location") break;
-  }
-  return found;
-}
+// The other end of a finding: a span of one of the world's files.
+struct Related {
+  std::size_t file = 0;
+  Span span;
+  std::string message;
+};
 
 // The other end of a finding, when it has one.
-std::optional<Json> RelatedInformation(World& world, std::size_t file, const WorldFinding& finding,
-                                       const FeatureContext& context) {
+std::optional<Related> RelatedPlace(World& world, std::size_t file, const WorldFinding& finding) {
   const std::string_view text = world.Text(file);
   if (finding.rule == RuleId::kOneWayExit) {
     // The finding's range is the exit's key='value'.
@@ -70,10 +53,12 @@ std::optional<Json> RelatedInformation(World& world, std::size_t file, const Wor
     const std::size_t open = exit.find('\'');
     if (open == std::string_view::npos) return std::nullopt;
     const std::string_view target = exit.substr(open + 1, exit.find('\'', open + 1) - open - 1);
-    const std::optional<Span> line = LocationLineFor(text, target);
-    if (!line) return std::nullopt;
-    return Json{{"location", LocationJson(world, file, *line, context)},
-                {"message", "location " + std::string(target) + ", where the way back belongs"}};
+    // Where the way back belongs: the target's exits line, else its start
+    // line; found in the outline, not by a search of the text per finding.
+    const MapLocation* location = world.Outline(file).Find(target);
+    if (location == nullptr) return std::nullopt;
+    return Related{file, location->exitsLine ? *location->exitsLine : location->startLine,
+                   "location " + std::string(target) + ", where the way back belongs"};
   }
   if (IsOrbitRule(finding.rule)) {
     const std::string_view header = text.substr(finding.begin, finding.end - finding.begin);
@@ -83,12 +68,54 @@ std::optional<Json> RelatedInformation(World& world, std::size_t file, const Wor
       const std::string_view orbitText = world.Text(orbitFile);
       const std::size_t firstEnd = orbitText.find('\r');
       if (firstEnd == std::string_view::npos) continue;
-      return Json{
-          {"location", LocationJson(world, orbitFile, LineFrom(orbitText, firstEnd + 1), context)},
-          {"message", "the orbit map " + world.FileName(orbitFile)}};
+      return Related{orbitFile, LineFrom(orbitText, firstEnd + 1),
+                     "the orbit map " + world.FileName(orbitFile)};
     }
   }
   return std::nullopt;
+}
+
+std::optional<Json> RelatedInformation(World& world, std::size_t file, const WorldFinding& finding,
+                                       const FeatureContext& context) {
+  const std::optional<Related> related = RelatedPlace(world, file, finding);
+  if (!related) return std::nullopt;
+  return Json{{"location", LocationJson(world, related->file, related->span, context)},
+              {"message", related->message}};
+}
+
+void AppendPosition(std::string& out, Position position) {
+  out += "{\"line\":";
+  out += std::to_string(position.line);
+  out += ",\"character\":";
+  out += std::to_string(position.character);
+  out += '}';
+}
+
+void AppendString(std::string& out, std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= ' ' && c != '"' && c != '\\' && static_cast<unsigned char>(c) < 0x80;
+  });
+  if (!plain) {
+    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+std::string Quoted(std::string_view text) {
+  std::string out;
+  AppendString(out, text);
+  return out;
+}
+
+void AppendRange(std::string& out, const LineIndex& lines, Span span, PositionEncoding encoding) {
+  out += "{\"start\":";
+  AppendPosition(out, lines.ToPosition(span.begin, encoding));
+  out += ",\"end\":";
+  AppendPosition(out, lines.ToPosition(std::max(span.begin, span.end), encoding));
+  out += '}';
 }
 
 std::string WithoutLeadingBlanks(std::string_view message) {
@@ -122,6 +149,45 @@ Json Diagnostics(World& world, std::size_t file, const FeatureContext& context) 
          {"message", "This map's " + std::string(kLineFeedAdvice.substr(4))}});
   }
   return diagnostics;
+}
+
+std::string DiagnosticsText(World& world, std::size_t file, const FeatureContext& context) {
+  const LineIndex& lines = world.Lines(file);
+  const std::string ownUri = Quoted(context.uriOf(world.FilePath(file)));
+  std::string out = "[";
+  for (const WorldFinding& finding : world.Findings(file)) {
+    if (out.size() > 1) out += ',';
+    out += "{\"range\":";
+    AppendRange(out, lines, {finding.begin, finding.end}, context.encoding);
+    out += ",\"severity\":";
+    out += finding.severity == Severity::kError ? '1' : '2';
+    out += ",\"code\":";
+    AppendString(out, Rule(finding.rule).id);
+    out += ",\"source\":\"zelvor\",\"message\":";
+    AppendString(out, WithoutLeadingBlanks(finding.message));
+    if (const std::optional<Related> related = RelatedPlace(world, file, finding)) {
+      out += ",\"relatedInformation\":[{\"location\":{\"uri\":";
+      out += related->file == file ? ownUri : Quoted(context.uriOf(world.FilePath(related->file)));
+      out += ",\"range\":";
+      AppendRange(out, world.Lines(related->file), related->span, context.encoding);
+      out += "},\"message\":";
+      AppendString(out, related->message);
+      out += "}]";
+    }
+    out += '}';
+  }
+  // The findings of a map with LF-only line ends do not say why: this does,
+  // on its first line.
+  if (const std::string_view text = world.Text(file); EndsLinesWithLineFeedsAlone(text)) {
+    if (out.size() > 1) out += ',';
+    out += "{\"range\":";
+    AppendRange(out, lines, {0, text.find('\n')}, context.encoding);
+    out += ",\"severity\":2,\"source\":\"zelvor\",\"message\":";
+    AppendString(out, "This map's " + std::string(kLineFeedAdvice.substr(4)));
+    out += '}';
+  }
+  out += ']';
+  return out;
 }
 
 }  // namespace zelvor::lsp

@@ -105,7 +105,7 @@ Json CodeActions(World& world, std::size_t file, std::size_t begin, std::size_t 
   if (!anyFix && !anyOneWay && !anySafe) return actions;
   const MapOutline& outline = world.Outline(file);
   const LineIndex& lines = world.Lines(file);
-  const std::string_view lineEnd = FirstLineEnd(world.Text(file));
+  const std::string_view lineEnd = world.EditLineEnd(file);
   const std::string uri = context.uriOf(world.FilePath(file));
   const Json diagnostics = Diagnostics(world, file, context);
   const MapToFix map{world.FileName(file), world.Text(file), WorldChecks(world.folder())};

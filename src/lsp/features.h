@@ -30,6 +30,10 @@ struct FilePlace {
 
 // The diagnostics of one file, as publishDiagnostics carries them.
 Json Diagnostics(World& world, std::size_t file, const FeatureContext& context);
+// The same as JSON text, written directly: a map may have tens of thousands
+// of findings, and a tree of JSON objects per finding costs more than the
+// check itself.
+std::string DiagnosticsText(World& world, std::size_t file, const FeatureContext& context);
 
 Json Definition(const FilePlace& place, const FeatureContext& context);
 Json Hover(const FilePlace& place, const FeatureContext& context);

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,29 +36,57 @@ bool WriteAll(std::string_view bytes) {
   return true;
 }
 
+// Whether input arrives on fd within milliseconds.
+bool InputWithin(int fd, int milliseconds) {
+  pollfd ready = {fd, POLLIN, 0};
+  return ::poll(&ready, 1, milliseconds) > 0 && ready.revents != 0;
+}
+
+void PassOn(zelvor::lsp::Server& server, const zelvor::lsp::DiskChanges& changes) {
+  if (changes.overflow) server.EveryFolderChangedOnDisk();
+  for (const std::string& folder : changes.reread) server.FolderChangedOnDisk(folder);
+  for (const auto& [folder, names] : changes.names) server.FilesChangedOnDisk(folder, names);
+}
+
 // Reads messages until `exit` or the end of input; gives the exit status.
+// Changes are checked once the input has been quiet a moment, so that a
+// burst of changes is checked once, for its last version; never later than
+// kMostDelay after the first change waiting.
 int Serve() {
+  // A folder removed while watched is looked for again this often.
+  constexpr int kRetryMilliseconds = 1000;
+  constexpr int kQuietMilliseconds = 20;
+  constexpr auto kMostDelay = std::chrono::milliseconds(2000);
+  std::optional<std::chrono::steady_clock::time_point> waitingSince;
   bool outputLost = false;
   zelvor::lsp::DiskWatch disk;
   zelvor::lsp::Server server(
       [&](const std::string& body) {
         if (!outputLost) outputLost = !WriteAll(zelvor::lsp::FrameMessage(body));
       },
-      [&](const std::string& folder) { disk.Watch(folder); });
+      &disk);
   zelvor::lsp::MessageReader reader;
   char buffer[1 << 16];
   while (!server.Exited() && !outputLost) {
+    if (server.HasPendingWork()) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!waitingSince) waitingSince = now;
+      if (now - *waitingSince >= kMostDelay || !InputWithin(STDIN_FILENO, kQuietMilliseconds)) {
+        server.Flush();
+        waitingSince.reset();
+      }
+    }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {disk.fd(), POLLIN, 0}};
-    const int ready = ::poll(fds, disk.fd() >= 0 ? 2 : 1, -1);
+    const int ready =
+        ::poll(fds, disk.fd() >= 0 ? 2 : 1, disk.HasLostFolders() ? kRetryMilliseconds : -1);
     if (ready < 0) {
       if (errno == EINTR) continue;
       break;
     }
-    if (disk.fd() >= 0 && (fds[1].revents & POLLIN) != 0) {
-      for (const auto& [folder, names] : disk.ReadChanges()) {
-        server.FilesChangedOnDisk(folder, names);
-      }
+    if (disk.HasLostFolders()) {
+      for (const std::string& folder : disk.RetryLost()) server.FolderChangedOnDisk(folder);
     }
+    if (disk.fd() >= 0 && (fds[1].revents & POLLIN) != 0) PassOn(server, disk.ReadChanges());
     if (fds[0].revents == 0) continue;
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
@@ -71,7 +101,7 @@ int Serve() {
         if (server.Exited()) break;
       } else {
         std::fprintf(stderr, "zelvor-lsp: %s\n", result.error.c_str());
-        server.HandleReadFault(result.error);
+        server.HandleReadFault(result.error, result.kind == Kind::kTooLarge);
       }
     }
   }

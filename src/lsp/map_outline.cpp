@@ -125,13 +125,12 @@ MapOutline::MapOutline(std::string_view text) {
     if (cr == std::string_view::npos) break;
     start = cr + 1;
   }
+  for (std::size_t i = 0; i < locations_.size(); ++i) lastByNumber_[locations_[i].number] = i;
 }
 
 const MapLocation* MapOutline::Find(std::string_view number) const {
-  for (auto it = locations_.rbegin(); it != locations_.rend(); ++it) {
-    if (it->number == number) return &*it;
-  }
-  return nullptr;
+  const auto found = lastByNumber_.find(std::string(number));
+  return found == lastByNumber_.end() ? nullptr : &locations_[found->second];
 }
 
 const MapLocation* MapOutline::StartingAt(std::size_t offset) const {

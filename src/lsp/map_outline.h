@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/exit_targets.h"
@@ -78,6 +79,8 @@ class MapOutline {
   std::optional<HeaderValue> launch_;
   std::optional<HeaderValue> orbit_;
   std::vector<MapLocation> locations_;
+  // The last location of each number: a finding asks in constant time.
+  std::unordered_map<std::string, std::size_t> lastByNumber_;
 };
 
 // The parts of an orbit reference "System.Title.Number" with their places.

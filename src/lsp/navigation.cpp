@@ -69,9 +69,27 @@ std::vector<FoundLocation> Resolve(World& world, const Reference& reference) {
   return found;
 }
 
+// Map text as Markdown shows it literally: the marks that start emphasis,
+// links, code, HTML, headings and lists escaped (a name like "*Deck* [1]"
+// or "<b>" stays as written), and the "." or ")" of a leading number.
+std::string Escaped(std::string_view text) {
+  constexpr std::string_view kMarks = "\\`*_[]<>#|~!{}-+";
+  std::string out;
+  out.reserve(text.size());
+  bool leadingDigits = true;
+  for (const char c : text) {
+    const bool listNumber = leadingDigits && (c == '.' || c == ')');
+    if (kMarks.find(c) != std::string_view::npos || listNumber) out.push_back('\\');
+    leadingDigits = leadingDigits && c >= '0' && c <= '9';
+    out.push_back(c);
+  }
+  return out;
+}
+
+// As Markdown.
 std::string LocationTitle(const MapLocation& location) {
-  std::string title = "Location " + location.number;
-  if (!location.name.empty()) title += ": " + location.name;
+  std::string title = "Location " + Escaped(location.number);
+  if (!location.name.empty()) title += ": " + Escaped(location.name);
   return title;
 }
 
@@ -123,11 +141,11 @@ Json Hover(const FilePlace& place, const FeatureContext& context) {
   const Reference reference = ReferenceAt(place);
   if (reference.kind == Reference::Kind::kLocation) {
     const std::vector<FoundLocation> found = Resolve(world, reference);
-    if (found.empty()) return MarkdownHover("No location " + reference.number);
+    if (found.empty()) return MarkdownHover("No location " + Escaped(reference.number));
     const MapLocation& location = *found.front().location;
     std::string text = "**" + LocationTitle(location) + "**";
-    if (!location.firstDesc.empty()) text += "\n\n" + location.firstDesc;
-    text += "\n\n*" + world.FileName(found.front().file) + "*";
+    if (!location.firstDesc.empty()) text += "\n\n" + Escaped(location.firstDesc);
+    text += "\n\n*" + Escaped(world.FileName(found.front().file)) + "*";
     return MarkdownHover(text);
   }
   const MapOutline& outline = world.Outline(place.file);
@@ -139,16 +157,16 @@ Json Hover(const FilePlace& place, const FeatureContext& context) {
     const ExitLink& exit = location->exits[i];
     const MapLocation* target = outline.Find(exit.target);
     if (i > 0) text += ", ";
-    text += std::string(DirectionWord(exit.direction)) + " to " + exit.target;
-    if (target != nullptr && !target->name.empty()) text += " (" + target->name + ")";
+    text += std::string(DirectionWord(exit.direction)) + " to " + Escaped(exit.target);
+    if (target != nullptr && !target->name.empty()) text += " (" + Escaped(target->name) + ")";
   }
   text += "\n\nLed into from: ";
   const auto into = ExitsInto(outline, location->number);
   if (into.empty()) text += "nowhere";
   for (std::size_t i = 0; i < into.size(); ++i) {
     if (i > 0) text += ", ";
-    text += into[i].first->number;
-    if (!into[i].first->name.empty()) text += " (" + into[i].first->name + ")";
+    text += Escaped(into[i].first->number);
+    if (!into[i].first->name.empty()) text += " (" + Escaped(into[i].first->name) + ")";
     text += " by its " + std::string(DirectionWord(into[i].second->direction)) + " exit";
   }
   return MarkdownHover(text);

@@ -91,7 +91,9 @@ std::size_t LineIndex::ToOffset(Position position, PositionEncoding encoding) co
   if (position.line >= starts_.size()) return text_.size();
   const std::size_t start = starts_[position.line];
   const std::size_t end = LineEnd(position.line);
-  if (encoding == PositionEncoding::kUtf8) return std::min(start + position.character, end);
+  if (encoding == PositionEncoding::kUtf8) {
+    return position.character >= end - start ? end : start + position.character;
+  }
   std::size_t units = 0;
   std::size_t i = start;
   while (i < end && units < position.character) {
@@ -100,6 +102,59 @@ std::size_t LineIndex::ToOffset(Position position, PositionEncoding encoding) co
     i = std::min(i + SequenceLength(c), end);
   }
   return i;
+}
+
+std::optional<std::size_t> LineIndex::ExactOffset(Position position,
+                                                  PositionEncoding encoding) const {
+  const std::size_t offset = ToOffset(position, encoding);
+  if (position.line >= starts_.size()) return offset;
+  const std::size_t start = starts_[position.line];
+  const std::size_t end = LineEnd(position.line);
+  if (encoding == PositionEncoding::kUtf8) {
+    // A continuation byte is no place to cut.
+    if (offset < end && (static_cast<unsigned char>(text_[offset]) & 0xC0) == 0x80) {
+      return std::nullopt;
+    }
+    return offset;
+  }
+  std::size_t units = 0;
+  for (std::size_t i = start; i < offset;) {
+    const auto c = static_cast<unsigned char>(text_[i]);
+    units += Utf16Units(c);
+    i += SequenceLength(c);
+  }
+  // Overshot: the position was between the two units of one character.
+  if (units > position.character) return std::nullopt;
+  return offset;
+}
+
+void LineIndex::Splice(std::string_view text, std::size_t begin, std::size_t end,
+                       std::size_t inserted) {
+  text_ = text;
+  const std::size_t newEnd = begin + inserted;
+  // Starts before begin depend on bytes before it; starts past the change's
+  // end and the byte after it depend on unchanged bytes: they move only.
+  std::vector<std::size_t> fresh;
+  if (begin == 0) fresh.push_back(0);
+  const std::size_t last = std::min(newEnd, text.empty() ? 0 : text.size() - 1);
+  for (std::size_t i = begin == 0 ? 0 : begin - 1; i <= last && i < text.size(); ++i) {
+    // A line feed ends a line; so does a carriage return not followed by one.
+    const bool lineEnd =
+        text[i] == '\n' || (text[i] == '\r' && !(i + 1 < text.size() && text[i + 1] == '\n'));
+    const std::size_t start = i + 1;
+    if (lineEnd && start >= begin && start <= newEnd + 1) fresh.push_back(start);
+  }
+  const auto from = std::lower_bound(starts_.begin(), starts_.end(), begin);
+  const auto to = std::upper_bound(from, starts_.end(), end + 1);
+  const auto firstMoved = static_cast<std::size_t>(from - starts_.begin()) + fresh.size();
+  // Typing within a line keeps the number of starts: overwritten in place.
+  if (static_cast<std::size_t>(to - from) == fresh.size()) {
+    std::copy(fresh.begin(), fresh.end(), from);
+  } else {
+    const auto at = starts_.erase(from, to);
+    starts_.insert(at, fresh.begin(), fresh.end());
+  }
+  for (std::size_t k = firstMoved; k < starts_.size(); ++k) starts_[k] = starts_[k] - end + newEnd;
 }
 
 Json PositionJson(Position position) {
@@ -121,6 +176,43 @@ std::optional<Position> PositionFrom(const Json& json) {
     return std::nullopt;
   }
   return Position{line->get<std::size_t>(), character->get<std::size_t>()};
+}
+
+bool NestsDeeperThan(std::string_view json, std::size_t limit) {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+std::string WithLineEnds(std::string_view text, std::string_view lineEnd) {
+  std::string out;
+  out.reserve(text.size() + (lineEnd.size() > 1 ? text.size() / 16 : 0));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out.append(lineEnd);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
 }
 
 std::string_view FirstLineEnd(std::string_view text) {

@@ -56,6 +56,15 @@ class LineIndex {
   Position ToPosition(std::size_t offset, PositionEncoding encoding) const;
   // Past the end of a line: the line's end; past the last line: the text's end.
   std::size_t ToOffset(Position position, PositionEncoding encoding) const;
+  // As ToOffset, but nothing when the position falls inside a character (a
+  // UTF-8 sequence, or between the halves of a UTF-16 surrogate pair): an
+  // edit there would cut the character in two.
+  std::optional<std::size_t> ExactOffset(Position position, PositionEncoding encoding) const;
+
+  // After the bytes [begin, end) of the text were replaced by inserted bytes
+  // (text is the new whole text): updates the line starts around the change
+  // and moves the later ones, without reading the rest of the text.
+  void Splice(std::string_view text, std::size_t begin, std::size_t end, std::size_t inserted);
 
  private:
   std::string_view text_;
@@ -67,6 +76,16 @@ Json RangeJson(const LineIndex& lines, std::size_t begin, std::size_t end,
                PositionEncoding encoding);
 // A position object of a request, if it is one.
 std::optional<Position> PositionFrom(const Json& json);
+
+// Whether JSON text nests arrays and objects deeper than limit (read
+// without recursion, strings skipped): deeper values are refused before a
+// recursive parse or copy could exhaust the stack.
+bool NestsDeeperThan(std::string_view json, std::size_t limit);
+
+// The text with every line end (CR, LF or CRLF, as an editor counts them)
+// written as lineEnd: what an editor that holds lines by themselves writes
+// to a file of that line end. Lines and characters stay where they were.
+std::string WithLineEnds(std::string_view text, std::string_view lineEnd);
 
 // The line end a text uses first ("\r" when it has none: maps end lines
 // with a carriage return).

@@ -2,7 +2,10 @@
 
 #include <exception>
 #include <filesystem>
-#include <set>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/version.h"
 #include "workdir/file_access.h"
@@ -10,17 +13,9 @@
 namespace zelvor::lsp {
 namespace {
 
-constexpr int kSyncFull = 1;
-
-// The parameters' text document URI, if there is one.
-std::optional<std::string> DocumentUri(const Json& params) {
-  if (!params.is_object()) return std::nullopt;
-  const auto document = params.find("textDocument");
-  if (document == params.end() || !document->is_object()) return std::nullopt;
-  const auto uri = document->find("uri");
-  if (uri == document->end() || !uri->is_string()) return std::nullopt;
-  return uri->get<std::string>();
-}
+constexpr int kSyncIncremental = 2;
+constexpr int kMessageError = 1;
+constexpr int kMessageWarning = 2;
 
 // A path's folder (absolute, normalised, ending with "/") and its name.
 std::pair<std::string, std::string> SplitPath(const std::string& path) {
@@ -28,18 +23,33 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
   return {AbsoluteFolderPath(p.parent_path().string(), "/"), p.filename().string()};
 }
 
-bool Offers(const Json& list, std::string_view value) {
-  if (!list.is_array()) return false;
-  for (const Json& item : list) {
+bool Offers(const Json* list, std::string_view value) {
+  if (list == nullptr || !list->is_array()) return false;
+  for (const Json& item : *list) {
     if (item.is_string() && item.get<std::string>() == value) return true;
   }
   return false;
 }
 
+// capabilities.a.b.c as a bool, false when any step is missing or mistyped.
+bool Capability(const Json& capabilities, std::initializer_list<std::string_view> path) {
+  const Json* at = &capabilities;
+  for (const std::string_view key : path) {
+    at = Member(*at, key);
+    if (at == nullptr) return false;
+  }
+  return at->is_boolean() && at->get<bool>();
+}
+
+// The line end of the file on disk, when it exists and has one.
+std::optional<std::string> LineEndOnDisk(const std::string& path) {
+  const FileRead read = ReadRegularFile(path);
+  return read.bytes ? FirstLineEndIn(*read.bytes) : std::nullopt;
+}
+
 }  // namespace
 
-Server::Server(Send send, WatchFolder watchFolder)
-    : send_(std::move(send)), watchFolder_(std::move(watchFolder)) {
+Server::Server(Send send, FolderWatch* watch) : send_(std::move(send)), watch_(watch) {
   context_.uriOf = [this](const std::string& path) { return UriOf(path); };
 }
 
@@ -49,44 +59,66 @@ void Server::SendMessage(const Json& message) {
   send_(message.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-void Server::HandleReadFault(std::string_view why) {
+void Server::Warn(const std::string& message) {
+  SendMessage(NotificationMessage("window/showMessage",
+                                  {{"type", kMessageWarning}, {"message", "zelvor: " + message}}));
+}
+
+void Server::HandleReadFault(std::string_view why, bool tellUser) {
   SendMessage(ErrorMessage(nullptr, ErrorCode::kParseError, why));
+  if (tellUser) Warn("the editor sent a message too large to read (" + std::string(why) + ")");
 }
 
 void Server::HandleMessage(std::string_view body) {
-  Json message = Json::parse(body, nullptr, false);
+  if (NestsDeeperThan(body, kMostNesting)) {
+    SendMessage(
+        ErrorMessage(nullptr, ErrorCode::kInvalidRequest,
+                     "message nests deeper than " + std::to_string(kMostNesting) + " levels"));
+    return;
+  }
+  const Json message = Json::parse(body, nullptr, false);
   if (message.is_discarded()) {
     SendMessage(ErrorMessage(nullptr, ErrorCode::kParseError, "message is not valid JSON"));
     return;
   }
-  const Json id = message.is_object() && message.contains("id") ? message["id"] : Json();
+  const Json* idMember = Member(message, "id");
+  const Json id = idMember != nullptr ? *idMember : Json();
   const bool idValid = id.is_null() || id.is_string() || id.is_number_integer();
-  if (!message.is_object() || !idValid ||
-      (message.contains("method") && !message["method"].is_string())) {
+  const Json* method = Member(message, "method");
+  if (!message.is_object() || !idValid || (method != nullptr && !method->is_string())) {
     SendMessage(ErrorMessage(idValid ? id : Json(), ErrorCode::kInvalidRequest,
                              "not a JSON-RPC request or notification"));
     return;
   }
-  if (!message.contains("method")) return;  // a response to one of our requests
-  const std::string method = message["method"].get<std::string>();
-  const Json params = message.contains("params") ? message["params"] : Json::object();
-  const bool isRequest = message.contains("id");
+  if (method == nullptr) return;  // a response to one of our requests
+  static const Json kNoParams = Json::object();
+  const Json* paramsMember = Member(message, "params");
+  const Json& params = paramsMember != nullptr ? *paramsMember : kNoParams;
+  const bool isRequest = idMember != nullptr;
+  if (!params.is_object() && !params.is_array() && !params.is_null()) {
+    if (isRequest) {
+      SendMessage(ErrorMessage(id, ErrorCode::kInvalidParams, "params must be an object"));
+    }
+    return;
+  }
   try {
     if (isRequest) {
-      HandleRequest(id, method, params);
+      HandleRequest(id, method->get<std::string>(), params);
     } else {
-      HandleNotification(method, params);
+      HandleNotification(method->get<std::string>(), params);
     }
   } catch (const std::exception& error) {
-    // Parameters of the wrong shape; the server goes on.
-    if (isRequest) {
-      SendMessage(ErrorMessage(id, ErrorCode::kInvalidParams, error.what()));
-    }
+    // Every member is checked before use; this is the last guard.
+    if (isRequest) SendMessage(ErrorMessage(id, ErrorCode::kInternalError, error.what()));
   }
 }
 
 void Server::HandleRequest(const Json& id, const std::string& method, const Json& params) {
   if (method == "initialize") {
+    if (initialized_) {
+      SendMessage(ErrorMessage(id, ErrorCode::kInvalidRequest, "initialize was already received"));
+      return;
+    }
     initialized_ = true;
     SendMessage(ResultMessage(id, Initialize(params)));
     return;
@@ -104,21 +136,56 @@ void Server::HandleRequest(const Json& id, const std::string& method, const Json
     SendMessage(ResultMessage(id, nullptr));
     return;
   }
+  // Answers read the latest text.
+  Flush();
   if (method == "workspace/symbol") {
+    const Json* query = Member(params, "query");
+    if (query != nullptr && !query->is_string()) {
+      SendMessage(ErrorMessage(id, ErrorCode::kInvalidParams, "query must be a string"));
+      return;
+    }
     std::vector<World*> worlds;
     for (auto& [folder, world] : worlds_) worlds.push_back(world.get());
-    const std::string query = params.value("query", std::string());
-    SendMessage(ResultMessage(id, WorkspaceSymbols(worlds, query, context_)));
+    const std::string text = query != nullptr ? query->get<std::string>() : std::string();
+    SendMessage(ResultMessage(id, WorkspaceSymbols(worlds, text, context_)));
     return;
   }
-  static const std::set<std::string> kDocumentRequests = {
-      "textDocument/definition",     "textDocument/hover",      "textDocument/references",
-      "textDocument/documentSymbol", "textDocument/completion", "textDocument/codeAction"};
-  if (kDocumentRequests.count(method) == 0) {
+  AnswerDocumentRequest(id, method, params);
+}
+
+void Server::AnswerDocumentRequest(const Json& id, const std::string& method, const Json& params) {
+  enum class Needs { kNothing, kPosition, kRange };
+  static const std::map<std::string, Needs, std::less<>> kDocumentRequests = {
+      {"textDocument/definition", Needs::kPosition},
+      {"textDocument/hover", Needs::kPosition},
+      {"textDocument/references", Needs::kPosition},
+      {"textDocument/completion", Needs::kPosition},
+      {"textDocument/documentSymbol", Needs::kNothing},
+      {"textDocument/codeAction", Needs::kRange}};
+  const auto request = kDocumentRequests.find(method);
+  if (request == kDocumentRequests.end()) {
     SendMessage(ErrorMessage(id, ErrorCode::kMethodNotFound, "unknown method " + method));
     return;
   }
-  const std::optional<Target> target = TargetOf(params);
+  const auto refuse = [&](std::string_view why) {
+    SendMessage(ErrorMessage(id, ErrorCode::kInvalidParams, why));
+  };
+  const std::optional<std::string> uri = DocumentUri(params);
+  if (!uri) return refuse("textDocument.uri must be a string");
+  const std::optional<Position> position = PositionMember(params, "position");
+  const std::optional<Range> range = RangeMember(params, "range");
+  if (request->second == Needs::kPosition && !position) {
+    return refuse("position must hold a line and a character, non-negative integers");
+  }
+  if (request->second == Needs::kRange && !range) {
+    return refuse("range must hold a start and an end position");
+  }
+  const std::optional<bool> declaration =
+      BoolMember(Member(params, "context") ? *Member(params, "context") : Json::object(),
+                 "includeDeclaration", false);
+  if (!declaration) return refuse("context.includeDeclaration must be a boolean");
+
+  const std::optional<Target> target = TargetOf(*uri);
   if (!target) {
     // A file that is no map of a world we know: nothing to say about it.
     const bool listResult = method == "textDocument/documentSymbol" ||
@@ -128,26 +195,24 @@ void Server::HandleRequest(const Json& id, const std::string& method, const Json
     return;
   }
   World& world = *target->world;
-  const FilePlace place{world, target->file, target->offset};
+  const LineIndex& lines = world.Lines(target->file);
+  const Position at = position ? *position : range ? range->start : Position{};
+  const FilePlace place{world, target->file, lines.ToOffset(at, context_.encoding)};
   Json result;
   if (method == "textDocument/definition") {
     result = Definition(place, context_);
   } else if (method == "textDocument/hover") {
     result = Hover(place, context_);
   } else if (method == "textDocument/references") {
-    const bool declaration =
-        params.contains("context") && params["context"].value("includeDeclaration", false);
-    result = References(place, declaration, context_);
+    result = References(place, *declaration, context_);
   } else if (method == "textDocument/documentSymbol") {
     result = DocumentSymbols(world, target->file, context_);
   } else if (method == "textDocument/completion") {
     result = Completion(place, context_);
   } else {
-    const LineIndex& lines = world.Lines(target->file);
-    const std::optional<Position> end =
-        params.contains("range") ? PositionFrom(params["range"]["end"]) : std::nullopt;
-    const std::size_t endOffset = end ? lines.ToOffset(*end, context_.encoding) : target->offset;
-    result = CodeActions(world, target->file, target->offset, endOffset, context_);
+    const std::size_t endOffset = lines.ToOffset(range->end, context_.encoding);
+    result = CodeActions(world, target->file, std::min(place.offset, endOffset),
+                         std::max(place.offset, endOffset), context_);
   }
   SendMessage(ResultMessage(id, std::move(result)));
 }
@@ -173,23 +238,20 @@ void Server::HandleNotification(const std::string& method, const Json& params) {
 }
 
 Json Server::Initialize(const Json& params) {
-  const Json capabilities =
-      params.is_object() ? params.value("capabilities", Json::object()) : Json::object();
-  const Json general = capabilities.value("general", Json::object());
-  if (Offers(general.value("positionEncodings", Json::array()), "utf-8")) {
+  const Json* found = Member(params, "capabilities");
+  const Json capabilities = found != nullptr && found->is_object() ? *found : Json::object();
+  const Json* general = Member(capabilities, "general");
+  if (Offers(general ? Member(*general, "positionEncodings") : nullptr, "utf-8")) {
     context_.encoding = PositionEncoding::kUtf8;
   }
-  const Json workspace = capabilities.value("workspace", Json::object());
   editorWatches_ =
-      workspace.value("didChangeWatchedFiles", Json::object()).value("dynamicRegistration", false);
-  context_.snippets = capabilities.value("textDocument", Json::object())
-                          .value("completion", Json::object())
-                          .value("completionItem", Json::object())
-                          .value("snippetSupport", false);
+      Capability(capabilities, {"workspace", "didChangeWatchedFiles", "dynamicRegistration"});
+  context_.snippets =
+      Capability(capabilities, {"textDocument", "completion", "completionItem", "snippetSupport"});
   Json result = {
       {"capabilities",
        {{"positionEncoding", context_.encoding == PositionEncoding::kUtf8 ? "utf-8" : "utf-16"},
-        {"textDocumentSync", {{"openClose", true}, {"change", kSyncFull}}},
+        {"textDocumentSync", {{"openClose", true}, {"change", kSyncIncremental}}},
         {"definitionProvider", true},
         {"hoverProvider", true},
         {"referencesProvider", true},
@@ -216,58 +278,90 @@ void Server::Initialized() {
 World& Server::WorldOf(const std::string& folder) {
   std::unique_ptr<World>& world = worlds_[folder];
   if (!world) {
-    if (!editorWatches_ && watchFolder_) watchFolder_(folder);
+    if (!editorWatches_ && watch_ != nullptr) watch_->Watch(folder);
     world = std::make_unique<World>(folder);
     if (!world->SettingsProblem().empty()) {
       SendMessage(NotificationMessage(
-          "window/showMessage", {{"type", 1}, {"message", "zelvor: " + world->SettingsProblem()}}));
+          "window/showMessage",
+          {{"type", kMessageError}, {"message", "zelvor: " + world->SettingsProblem()}}));
     }
   }
   return *world;
 }
 
+void Server::ReleaseWorldIfUnused(const std::string& folder) {
+  for (const auto& [uri, open] : documents_) {
+    if (open.mapFile && open.folder == folder) return;
+  }
+  const auto world = worlds_.find(folder);
+  if (world == worlds_.end()) return;
+  // Its files leave the editor's problem list with it.
+  for (const auto& [name, text] : published_[folder]) {
+    SendMessage(
+        NotificationMessage("textDocument/publishDiagnostics",
+                            {{"uri", UriOf(folder + name)}, {"diagnostics", Json::array()}}));
+  }
+  published_.erase(folder);
+  pendingWorlds_.erase(folder);
+  worlds_.erase(world);
+  if (!editorWatches_ && watch_ != nullptr) watch_->Unwatch(folder);
+#if defined(__GLIBC__)
+  // A world may be tens of megabytes: give them back to the system.
+  malloc_trim(0);
+#endif
+}
+
 void Server::DidOpen(const Json& params) {
   const std::optional<std::string> uri = DocumentUri(params);
-  if (!uri) return;
+  const Json* document = Member(params, "textDocument");
+  const std::optional<std::string> text =
+      document != nullptr ? StringMember(*document, "text") : std::nullopt;
+  if (!uri || !text) return;
   const std::optional<std::string> path = PathFromUri(*uri);
   if (!path || path->empty() || path->front() != '/') return;
-  Document document;
-  document.path = *path;
-  std::tie(document.folder, document.name) = SplitPath(*path);
-  document.text = params["textDocument"].value("text", std::string());
-  document.mapFile = IsLocationFileName(document.name);
-  Document& stored = documents_[*uri] = std::move(document);
-  if (!stored.mapFile) return;
-  World& world = WorldOf(stored.folder);
-  world.SetBuffer(stored.name, stored.text);
-  Refresh(world);
+  if (documents_.count(*uri) != 0) DidClose(params);
+  OpenDocument open;
+  open.path = *path;
+  std::tie(open.folder, open.name) = SplitPath(*path);
+  open.mapFile = IsLocationFileName(open.name);
+  const Json* version = Member(*document, "version");
+  if (version != nullptr && version->is_number_integer())
+    open.version = version->get<std::int64_t>();
+  open.document = std::make_unique<Document>(
+      *text, open.mapFile ? LineEndOnDisk(*path) : std::optional<std::string>());
+  const bool mapFile = open.mapFile;
+  documents_[*uri] = std::move(open);
+  if (mapFile) pendingDocuments_.insert(*uri);
 }
 
 void Server::DidChange(const Json& params) {
   const std::optional<std::string> uri = DocumentUri(params);
-  if (!uri) return;
+  const Json* changes = Member(params, "contentChanges");
+  if (!uri || changes == nullptr || !changes->is_array()) return;
   const auto it = documents_.find(*uri);
   if (it == documents_.end()) return;
-  Document& document = it->second;
-  for (const Json& change : params.value("contentChanges", Json::array())) {
-    std::string text = change.value("text", std::string());
-    if (change.contains("range")) {
-      // An editor that sends ranges anyway: apply them to the text we hold.
-      const LineIndex lines(document.text);
-      const std::optional<Position> start = PositionFrom(change["range"]["start"]);
-      const std::optional<Position> end = PositionFrom(change["range"]["end"]);
-      if (!start || !end) continue;
-      const std::size_t begin = lines.ToOffset(*start, context_.encoding);
-      const std::size_t stop = std::max(begin, lines.ToOffset(*end, context_.encoding));
-      document.text.replace(begin, stop - begin, text);
-    } else {
-      document.text = std::move(text);
+  OpenDocument& open = it->second;
+  // The whole notification is refused when any change is malformed.
+  for (const Json& change : *changes) {
+    if (!StringMember(change, "text")) return;
+    if (Member(change, "range") != nullptr && !RangeMember(change, "range")) return;
+  }
+  for (const Json& change : *changes) {
+    std::string text = *StringMember(change, "text");
+    const std::optional<Range> range = RangeMember(change, "range");
+    if (!range) {
+      open.document->Assign(std::move(text));
+    } else if (!open.document->Replace(range->start, range->end, text, context_.encoding)) {
+      Warn("an edit of " + open.name +
+           " cuts a character in two and was not applied; close and open the file again");
+      break;
     }
   }
-  if (!document.mapFile) return;
-  World& world = WorldOf(document.folder);
-  world.SetBuffer(document.name, document.text);
-  Refresh(world);
+  const Json* document = Member(params, "textDocument");
+  const Json* version = document != nullptr ? Member(*document, "version") : nullptr;
+  if (version != nullptr && version->is_number_integer())
+    open.version = version->get<std::int64_t>();
+  if (open.mapFile) pendingDocuments_.insert(*uri);
 }
 
 void Server::DidClose(const Json& params) {
@@ -275,18 +369,24 @@ void Server::DidClose(const Json& params) {
   if (!uri) return;
   const auto it = documents_.find(*uri);
   if (it == documents_.end()) return;
-  const Document document = std::move(it->second);
+  const OpenDocument open = std::move(it->second);
   documents_.erase(it);
-  if (!document.mapFile) return;
-  World& world = WorldOf(document.folder);
-  world.CloseBuffer(document.name);
-  Refresh(world);
+  pendingDocuments_.erase(*uri);
+  if (!open.mapFile) return;
+  if (const auto world = worlds_.find(open.folder); world != worlds_.end()) {
+    world->second->CloseBuffer(open.name);
+    pendingWorlds_.insert(open.folder);
+  }
+  ReleaseWorldIfUnused(open.folder);
 }
 
 void Server::DidChangeWatchedFiles(const Json& params) {
+  const Json* changes = Member(params, "changes");
+  if (changes == nullptr || !changes->is_array()) return;
   std::map<std::string, std::vector<std::string>> byFolder;
-  for (const Json& change : params.value("changes", Json::array())) {
-    const std::optional<std::string> path = PathFromUri(change.value("uri", std::string()));
+  for (const Json& change : *changes) {
+    const std::optional<std::string> uri = StringMember(change, "uri");
+    const std::optional<std::string> path = uri ? PathFromUri(*uri) : std::nullopt;
     if (!path || path->empty() || path->front() != '/') continue;
     auto [folder, name] = SplitPath(*path);
     byFolder[folder].push_back(std::move(name));
@@ -300,35 +400,68 @@ void Server::FilesChangedOnDisk(const std::string& folder, const std::vector<std
   for (const std::string& name : names) {
     if (IsLocationFileName(name)) it->second->DiskChanged(name);
   }
-  Refresh(*it->second);
+  pendingWorlds_.insert(folder);
 }
 
-std::optional<Server::Target> Server::TargetOf(const Json& params) {
-  const std::optional<std::string> uri = DocumentUri(params);
-  if (!uri) return std::nullopt;
-  const std::optional<std::string> path = PathFromUri(*uri);
+void Server::FolderChangedOnDisk(const std::string& folder) {
+  const auto it = worlds_.find(folder);
+  if (it == worlds_.end() || shutdown_) return;
+  it->second->ReloadAll();
+  pendingWorlds_.insert(folder);
+}
+
+void Server::EveryFolderChangedOnDisk() {
+  for (const auto& [folder, world] : worlds_) FolderChangedOnDisk(folder);
+}
+
+std::vector<std::string> Server::WorldFolders() const {
+  std::vector<std::string> folders;
+  for (const auto& [folder, world] : worlds_) folders.push_back(folder);
+  return folders;
+}
+
+void Server::Flush() {
+  // Only the latest text of each changed document is checked.
+  for (const std::string& uri : pendingDocuments_) {
+    const auto it = documents_.find(uri);
+    if (it == documents_.end() || !it->second.mapFile) continue;
+    const OpenDocument& open = it->second;
+    WorldOf(open.folder)
+        .SetBuffer(open.name, open.document->SavedText(),
+                   std::string(open.document->EditorLineEnd()));
+    pendingWorlds_.insert(open.folder);
+  }
+  pendingDocuments_.clear();
+  const std::set<std::string> folders = std::move(pendingWorlds_);
+  pendingWorlds_.clear();
+  for (const std::string& folder : folders) {
+    if (const auto world = worlds_.find(folder); world != worlds_.end()) Refresh(*world->second);
+  }
+}
+
+std::optional<Server::Target> Server::TargetOf(const std::string& uri) {
+  const std::optional<std::string> path = PathFromUri(uri);
   if (!path) return std::nullopt;
   const auto [folder, name] = SplitPath(*path);
   const auto world = worlds_.find(folder);
   if (world == worlds_.end()) return std::nullopt;
   const std::optional<std::size_t> file = world->second->IndexOf(name);
   if (!file) return std::nullopt;
-  Target target{world->second.get(), *file, 0};
-  std::optional<Position> position;
-  if (params.contains("position")) {
-    position = PositionFrom(params["position"]);
-  } else if (params.contains("range")) {
-    position = PositionFrom(params["range"]["start"]);
-  }
-  if (position) target.offset = target.world->Lines(*file).ToOffset(*position, context_.encoding);
-  return target;
+  return Target{world->second.get(), *file};
 }
 
 std::string Server::UriOf(const std::string& path) const {
-  for (const auto& [uri, document] : documents_) {
-    if (document.path == path) return uri;
+  for (const auto& [uri, open] : documents_) {
+    if (open.path == path) return uri;
   }
   return UriFromPath(path);
+}
+
+std::optional<std::int64_t> Server::VersionOf(const std::string& path) const {
+  for (const auto& [uri, open] : documents_) {
+    if (open.path == path) return open.version;
+  }
+  return std::nullopt;
 }
 
 void Server::Refresh(World& world) {
@@ -338,9 +471,7 @@ void Server::Refresh(World& world) {
   // warning, so that a clean editor never hides an unchecked map.
   if (world.Unreadable() != unreadableBefore) {
     for (const std::string& problem : world.Unreadable()) {
-      SendMessage(NotificationMessage(
-          "window/showMessage",
-          {{"type", 2}, {"message", "zelvor: cannot read " + world.folder() + problem}}));
+      Warn("cannot read " + world.folder() + problem);
     }
   }
   std::map<std::string, std::string>& published = published_[world.folder()];
@@ -356,14 +487,24 @@ void Server::Refresh(World& world) {
     }
   }
   for (const std::size_t file : checked) {
-    Json diagnostics = Diagnostics(world, file, context_);
-    std::string text = diagnostics.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const std::string diagnostics = DiagnosticsText(world, file, context_);
+    const std::optional<std::int64_t> version = VersionOf(world.FilePath(file));
+    // A new version of an open document is answered even when its
+    // diagnostics stay the same: the editor learns they are current.
+    std::string text = (version ? std::to_string(*version) : std::string()) + "\n" + diagnostics;
     std::string& last = published[world.FileName(file)];
-    if (last == text && !last.empty()) continue;
+    if (last == text) continue;
     last = std::move(text);
-    SendMessage(NotificationMessage(
-        "textDocument/publishDiagnostics",
-        {{"uri", UriOf(world.FilePath(file))}, {"diagnostics", std::move(diagnostics)}}));
+    // Written as text: the diagnostics are JSON already.
+    std::string message =
+        R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+    message +=
+        Json(UriOf(world.FilePath(file))).dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (version) message += ",\"version\":" + std::to_string(*version);
+    message += ",\"diagnostics\":";
+    message += diagnostics;
+    message += "}}";
+    send_(message);
   }
 }
 

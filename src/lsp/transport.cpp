@@ -66,13 +66,56 @@ HeaderParse ParseHeaders(std::string_view headers) {
   return result;
 }
 
+// Where a header line "Content-Length: N\r\n" starts in text; npos when
+// none. partial is set to where one may start but is cut off by the end.
+std::size_t FindHeaderLine(std::string_view text, std::size_t& partial) {
+  constexpr std::string_view kName = "Content-Length";
+  partial = std::string_view::npos;
+  for (std::size_t at = text.find(kName); at != std::string_view::npos;
+       at = text.find(kName, at + 1)) {
+    std::size_t i = at + kName.size();
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i < text.size() && text[i] != ':') continue;
+    ++i;
+    while (i < text.size() && text[i] == ' ') ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && i - digits <= 18 && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i + 2 <= text.size()) {
+      if (i > digits && text.substr(i, 2) == "\r\n") return at;
+      continue;
+    }
+    // A header line is short; blanks without end are no header.
+    if (text.size() - at > 64) continue;
+    partial = at;
+    return std::string_view::npos;
+  }
+  const std::size_t keep = std::min(text.size(), kName.size());
+  partial = text.size() - keep;
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 void MessageReader::Feed(std::string_view bytes) {
   if (skipping_ > 0) {
     const std::size_t dropped = std::min(skipping_, bytes.size());
+    std::string window = skippedTail_;
+    window.append(bytes.substr(0, dropped));
+    std::size_t partial = std::string_view::npos;
+    const std::size_t header = FindHeaderLine(window, partial);
+    if (header != std::string_view::npos) {
+      // The skipped "body" holds a new message: read on from its header.
+      skipping_ = 0;
+      skippedTail_.clear();
+      resynced_ = true;
+      buffer_.append(std::string_view(window).substr(header));
+      buffer_.append(bytes.substr(dropped));
+      return;
+    }
+    skippedTail_ = partial == std::string_view::npos ? std::string() : window.substr(partial);
     skipping_ -= dropped;
     bytes.remove_prefix(dropped);
+    if (skipping_ == 0) skippedTail_.clear();
   }
   buffer_.append(bytes);
 }
@@ -93,6 +136,12 @@ void MessageReader::Resync(std::size_t headerEnd) {
 MessageReader::Result MessageReader::Next() {
   Result result;
   if (skipping_ > 0) return result;
+  if (resynced_) {
+    resynced_ = false;
+    result.kind = Result::Kind::kResynced;
+    result.error = "a message began inside the skipped one; reading on from it";
+    return result;
+  }
   const std::size_t headerEnd = buffer_.find(kHeaderEnd, start_);
   if (headerEnd == std::string::npos) {
     if (Pending() > kMaxHeader) {
@@ -119,7 +168,19 @@ MessageReader::Result MessageReader::Next() {
     result.kind = Result::Kind::kTooLarge;
     result.error = "message of " + std::to_string(length) + " bytes skipped";
     const std::size_t present = std::min(length, buffer_.size() - bodyStart);
+    // What is already here is searched for a header as later bytes will be.
+    std::size_t partial = std::string_view::npos;
+    const std::string_view here = std::string_view(buffer_).substr(bodyStart, present);
+    const std::size_t nextHeader = FindHeaderLine(here, partial);
+    if (nextHeader != std::string_view::npos) {
+      start_ = bodyStart + nextHeader;
+      resynced_ = true;
+      Compact();
+      return result;
+    }
     skipping_ = length - present;
+    skippedTail_ =
+        partial == std::string_view::npos ? std::string() : std::string(here.substr(partial));
     start_ = bodyStart + present;
     Compact();
     return result;

@@ -11,6 +11,10 @@ namespace zelvor::lsp {
 // Cuts a byte stream into message bodies. Bytes are fed as they arrive; a
 // message is given back once its body is complete. Broken framing never
 // stops the reader: it reports the fault and looks for the next header.
+// While it skips an oversized body it watches for a header line: a JSON
+// body cannot hold "Content-Length: N" followed by a raw CR LF, so a frame
+// whose length was a lie (2 GB claimed, a few bytes sent) does not swallow
+// the messages after it.
 class MessageReader {
  public:
   // Bodies longer than this are skipped unread.
@@ -28,6 +32,7 @@ class MessageReader {
       kMessage,    // body holds one message body
       kBadHeader,  // a header part without a usable Content-Length; error says why
       kTooLarge,   // a body over the limit, being skipped
+      kResynced,   // a header found inside a skipped body: reading on from it
     };
     Kind kind = Kind::kNeedMore;
     std::string body;
@@ -50,6 +55,8 @@ class MessageReader {
   std::string buffer_;
   std::size_t start_ = 0;     // first unconsumed byte of buffer_
   std::size_t skipping_ = 0;  // bytes of an oversized body still to drop
+  std::string skippedTail_;   // the last skipped bytes, for a header cut in two
+  bool resynced_ = false;     // a header was found while skipping
 };
 
 // One message with its header, ready to write.

@@ -54,13 +54,21 @@ World::World(std::string folder)
 
 World::~World() = default;
 
-void World::SetBuffer(const std::string& name, std::string text) {
+void World::SetBuffer(const std::string& name, std::string text, std::string editorLineEnd) {
   buffers_[name] = std::move(text);
+  editorLineEnds_[name] = std::move(editorLineEnd);
   changed_.push_back(name);
 }
 
 void World::CloseBuffer(const std::string& name) {
+  editorLineEnds_.erase(name);
   if (buffers_.erase(name) != 0) changed_.push_back(name);
+}
+
+std::string_view World::EditLineEnd(std::size_t file) const {
+  const auto editor = editorLineEnds_.find(FileName(file));
+  if (editor != editorLineEnds_.end()) return editor->second;
+  return FirstLineEnd(Text(file));
 }
 
 void World::DiskChanged(const std::string& name) {

@@ -39,7 +39,9 @@ class World {
   // An open buffer's text now stands for the file of that name (which need
   // not exist on disk); Close gives the file back to the disk. Both only
   // record the change: Refresh checks.
-  void SetBuffer(const std::string& name, std::string text);
+  // editorLineEnd: the line end the editor writes in that buffer (for the
+  // text of edits sent back to it).
+  void SetBuffer(const std::string& name, std::string text, std::string editorLineEnd);
   void CloseBuffer(const std::string& name);
   bool HasBuffer(const std::string& name) const { return buffers_.count(name) != 0; }
   // The file of that name changed on disk (written, created or removed).
@@ -62,6 +64,9 @@ class World {
   const std::vector<WorldFinding>& Findings(std::size_t file) const { return findings_[file]; }
   const MapOutline& Outline(std::size_t file);
   const LineIndex& Lines(std::size_t file);
+  // The line end for new lines in edits of the file: the editor's for an
+  // open buffer, else the file's own.
+  std::string_view EditLineEnd(std::size_t file) const;
   // The map files of the folder the last load could not read ("NAME: why"),
   // and why zelvor.toml could not be read (empty when it could).
   const std::vector<std::string>& Unreadable() const { return unreadable_; }
@@ -87,8 +92,9 @@ class World {
   std::vector<std::string> unreadable_;
   std::unique_ptr<FindingCollector> collector_;
   Checker checker_;
-  std::map<std::string, std::string> buffers_;  // open buffers by file name
-  std::vector<std::string> changed_;            // names changed since the last Refresh
+  std::map<std::string, std::string> buffers_;         // open buffers by file name
+  std::map<std::string, std::string> editorLineEnds_;  // by file name, for open buffers
+  std::vector<std::string> changed_;                   // names changed since the last Refresh
   bool reloadAll_ = true;
   std::vector<std::vector<WorldFinding>> findings_;
   std::vector<std::unique_ptr<MapOutline>> outlines_;

@@ -5,14 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
 
 #include "../formats/worlds.h"
+#include "lsp/protocol.h"
 #include "lsp_client.h"
 #include "lsp_worlds.h"
+#include "support/process.h"
 #include "support/temp_world.h"
 
 namespace zelvor::test_support {
 namespace {
+
+std::string WithLineEndsForTest(const std::string& text, const std::string& end) {
+  return lsp::WithLineEnds(text, end);
+}
 
 using lsp::LineIndex;
 using lsp::PositionEncoding;
@@ -554,6 +563,268 @@ TEST_F(LspServerTest, FollowsTheWorldsDirectivesSettingsAndUnreadableMaps) {
       });
   ASSERT_NE(unreadable, client.others().end());
   EXPECT_EQ((*unreadable)["params"]["type"], 2);
+}
+
+}  // namespace
+}  // namespace zelvor::test_support
+
+namespace zelvor::test_support {
+namespace {
+
+// A finding with its column: file name, 1-based line and column, severity
+// word and message.
+using PlacedFinding = std::tuple<std::string, int, int, std::string, std::string>;
+
+std::multiset<PlacedFinding> CheckerPlaces(const std::string& folder) {
+  const ProcessResult result = Run(ZELVOR_CHECK_BINARY, {"--format=gcc", folder});
+  std::multiset<PlacedFinding> found;
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);) {
+    // PATH:LINE:COLUMN: SEVERITY: MESSAGE [ID]; the test folders hold no colon.
+    const std::size_t name = line.rfind('/', line.find(':')) + 1;
+    int number = 0;
+    int column = 0;
+    char severity[16] = {};
+    if (std::sscanf(line.c_str() + line.find(':'), ":%d:%d: %15[a-z]:", &number, &column,
+                    severity) != 3) {
+      continue;
+    }
+    std::string message = line.substr(line.find(": ", line.find(severity)) + 2);
+    message.erase(message.rfind(" [ZV"));
+    found.insert({line.substr(name, line.find(':') - name), number, column, severity, message});
+  }
+  return found;
+}
+
+std::multiset<PlacedFinding> EditorPlaces(const LspClient& client, const std::string& folder) {
+  std::multiset<PlacedFinding> shown;
+  for (const auto& [uri, diagnostics] : client.diagnostics()) {
+    if (uri.rfind(FileUri(folder), 0) != 0) continue;
+    for (const Json& d : diagnostics) {
+      // The note on a map with LF-only line ends is no finding (it has no
+      // rule id); NamesLineFeedOnlyMapsOnTheirFirstLine checks it.
+      if (!d.contains("code")) continue;
+      shown.insert({uri.substr(uri.rfind('/') + 1), d["range"]["start"]["line"].get<int>() + 1,
+                    d["range"]["start"]["character"].get<int>() + 1,
+                    d["severity"] == 1 ? "error" : "warning", d["message"].get<std::string>()});
+    }
+  }
+  return shown;
+}
+
+// Whatever line ends the file on disk and the editor's text have, the editor
+// shows what zelvor-check says of the file the editor will save, at the same
+// lines and columns. Emacs holds a CR file's lines as LF and saves CRs;
+// Neovim sends the file's bytes; VS Code sends and saves CR LF.
+TEST_F(LspServerTest, ShowsWhatTheCheckerSaysOfTheSavedFileForEveryLineEnd) {
+  const auto text = [](const std::string& end) { return JoinLines(kPellmoor, end); };
+  std::vector<std::string> mixedLines = kPellmoor;
+  mixedLines[6] += "\r\n" + mixedLines[7];
+  mixedLines.erase(mixedLines.begin() + 7);
+  const std::string mixed = JoinLines(mixedLines);
+  struct Case {
+    const char* what;
+    std::optional<std::string> disk;  // the file's bytes; none: a new file
+    std::string buffer;               // what the editor sends
+    std::string saved;                // what the editor writes
+  };
+  const std::vector<Case> cases = {
+      {"CR on disk, CR in the editor", text("\r"), text("\r"), text("\r")},
+      {"CRLF on disk, CRLF in the editor", text("\r\n"), text("\r\n"), text("\r\n")},
+      {"CR on disk, LF in the editor", text("\r"), text("\n"), text("\r")},
+      {"CRLF on disk, LF in the editor", text("\r\n"), text("\n"), text("\r\n")},
+      {"CR on disk, CRLF in the editor", text("\r"), text("\r\n"), text("\r\n")},
+      {"LF on disk and in the editor", text("\n"), text("\n"), text("\n")},
+      {"mixed on disk, sent as it is", mixed, mixed, mixed},
+      {"mixed on disk, LF in the editor", mixed, WithLineEndsForTest(mixed, "\n"), text("\r")},
+      {"new file, CR in the editor", std::nullopt, text("\r"), text("\r")},
+      {"new file, LF in the editor", std::nullopt, text("\n"), text("\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempWorld folder;
+    TempWorld saved;
+    for (const TempWorld* w : {&folder, &saved}) w->Write("space.loc", JoinLines(kSolSpace));
+    if (c.disk) folder.Write("pellmoor.loc", *c.disk);
+    saved.Write("pellmoor.loc", c.saved);
+    LspClient editor(ZELVOR_LSP_BINARY);
+    editor.Initialize();
+    editor.Notify("textDocument/didOpen", OpenParams(folder / "pellmoor.loc", c.buffer));
+    ASSERT_TRUE(editor.WaitFor([&] { return editor.diagnostics().size() >= 2; }));
+    editor.Request("workspace/symbol", {{"query", "-"}});
+    const std::multiset<PlacedFinding> expected = CheckerPlaces(saved.path());
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(EditorPlaces(editor, folder.path()), expected);
+  }
+}
+
+// Parameters of every wrong shape: a request is answered with an error, a
+// notification is passed over; nothing is read that is not there (the
+// sanitizer build runs this table too).
+TEST_F(LspServerTest, MalformedParametersAreRefusedAndNeverRead) {
+  world.Write("space.loc", JoinLines(kSolSpace));
+  std::vector<std::string> lines = kPellmoor;
+  lines[3] = "<name>Caf\xc3\xa9 *Pad* <b></name>";
+  const std::string map = world / "pellmoor.loc";
+  const std::string uri = FileUri(map);
+  world.Write("pellmoor.loc", JoinLines(lines));
+  const Json init = client.Initialize({{"general", {{"positionEncodings", {"utf-8"}}}}});
+  EXPECT_EQ(init["result"]["capabilities"]["positionEncoding"], "utf-8");
+  client.Notify("textDocument/didOpen", OpenParams(map, JoinLines(lines)));
+  WaitForWorld(2);
+  const Json doc = TextDocument(map);
+  std::string deep;
+  for (int i = 0; i < 150000; ++i) deep += "[";
+  struct Request {
+    const char* what;
+    std::string body;  // a request with id 77
+    int code;          // 0: a result
+  };
+  const auto request = [](const std::string& method, const Json& params) {
+    return Json{{"jsonrpc", "2.0"}, {"id", 77}, {"method", method}, {"params", params}}.dump();
+  };
+  const Json at = {{"line", 5}, {"character", 8}};
+  const std::vector<Request> requests = {
+      {"hover without a position", request("textDocument/hover", {{"textDocument", doc}}), -32602},
+      {"negative line",
+       request("textDocument/hover",
+               {{"textDocument", doc}, {"position", {{"line", -1}, {"character", 0}}}}),
+       -32602},
+      {"character not an integer",
+       request("textDocument/hover",
+               {{"textDocument", doc}, {"position", {{"line", 1}, {"character", 1.5}}}}),
+       -32602},
+      {"position a string",
+       request("textDocument/definition", {{"textDocument", doc}, {"position", "5:8"}}), -32602},
+      {"huge line and character: the text's end",
+       request(
+           "textDocument/hover",
+           {{"textDocument", doc},
+            {"position", {{"line", 9007199254740993ULL}, {"character", 18446744073709551615ULL}}}}),
+       0},
+      {"code action without a range",
+       request("textDocument/codeAction", {{"textDocument", doc}, {"context", Json::object()}}),
+       -32602},
+      {"range without an end",
+       request("textDocument/codeAction", {{"textDocument", doc}, {"range", {{"start", at}}}}),
+       -32602},
+      {"range without a start",
+       request("textDocument/codeAction", {{"textDocument", doc}, {"range", {{"end", at}}}}),
+       -32602},
+      {"range end a number",
+       request("textDocument/codeAction",
+               {{"textDocument", doc}, {"range", {{"start", at}, {"end", 3}}}}),
+       -32602},
+      {"textDocument a number", request("textDocument/documentSymbol", {{"textDocument", 3}}),
+       -32602},
+      {"uri a number",
+       request("textDocument/definition", {{"textDocument", {{"uri", 3}}}, {"position", at}}),
+       -32602},
+      {"includeDeclaration a string",
+       request(
+           "textDocument/references",
+           {{"textDocument", doc}, {"position", at}, {"context", {{"includeDeclaration", "yes"}}}}),
+       -32602},
+      {"query a number", request("workspace/symbol", {{"query", 5}}), -32602},
+      {"params a string", request("textDocument/hover", "x"), -32602},
+      {"params nested 150,000 deep",
+       R"({"jsonrpc":"2.0","id":77,"method":"textDocument/hover","params":)" + deep + "}", -32600},
+      {"a second initialize",
+       request("initialize",
+               {{"capabilities", {{"general", {{"positionEncodings", {"utf-16"}}}}}}}),
+       -32600},
+  };
+  for (const Request& r : requests) {
+    SCOPED_TRACE(r.what);
+    client.others().clear();
+    client.SendRaw(lsp::FrameMessage(r.body));
+    const Json answer = client.Request("workspace/symbol", {{"query", "-"}});
+    EXPECT_TRUE(answer.contains("result")) << answer;
+    const auto reply =
+        std::find_if(client.others().begin(), client.others().end(), [](const Json& m) {
+          return m.value("id", Json()) == 77 || (m.contains("error") && m["id"].is_null());
+        });
+    ASSERT_NE(reply, client.others().end());
+    if (r.code == 0) {
+      EXPECT_TRUE(reply->contains("result")) << *reply;
+    } else {
+      EXPECT_EQ((*reply)["error"]["code"], r.code) << *reply;
+    }
+  }
+
+  // Notifications of the wrong shape change nothing.
+  const auto notification = [](const std::string& method, const Json& params) {
+    return Json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}.dump();
+  };
+  const Json versioned = {{"uri", uri}, {"version", 9}};
+  const auto changing = [&](const Json& change) {
+    return notification("textDocument/didChange",
+                        {{"textDocument", versioned}, {"contentChanges", Json::array({change})}});
+  };
+  const Json negative = {{"line", -3}, {"character", 0}};
+  const Json noStart = {{"end", at}};
+  const Json badEnd = {{"start", at}, {"end", negative}};
+  const std::vector<std::string> notifications = {
+      changing({{"range", noStart}, {"text", "x"}}),
+      changing({{"range", badEnd}, {"text", "x"}}),
+      changing({{"text", 5}}),
+      changing(5),
+      notification("textDocument/didChange", {{"textDocument", versioned}, {"contentChanges", 5}}),
+      notification("textDocument/didOpen", {{"textDocument", {{"uri", FileUri(world / "b.loc")}}}}),
+      notification("textDocument/didClose", {{"textDocument", nullptr}}),
+      notification("workspace/didChangeWatchedFiles", {{"changes", {1, "x", {{"uri", 2}}}}}),
+      notification("textDocument/didChange", Json::array({1, 2})),
+      R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":)" + deep + "}",
+  };
+  for (const std::string& body : notifications) client.SendRaw(lsp::FrameMessage(body));
+  // An edit inside the two bytes of "é" (UTF-8 positions): refused, said so.
+  client.others().clear();
+  const Json inside = {{"line", 3}, {"character", 10}};
+  const Json split = {{"start", inside}, {"end", inside}};
+  client.SendRaw(lsp::FrameMessage(changing({{"range", split}, {"text", "!"}})));
+  const Json symbols =
+      client.Request("textDocument/documentSymbol", {{"textDocument", doc}})["result"];
+  ASSERT_FALSE(symbols.empty());
+  EXPECT_EQ(symbols[0]["name"], "1 Caf\xc3\xa9 *Pad* <b>");
+  // Map text in a hover is shown as written, not as Markdown or HTML.
+  const Json hover = client.Request(
+      "textDocument/hover", {{"textDocument", doc}, {"position", {{"line", 2}, {"character", 3}}}});
+  EXPECT_NE(
+      hover["result"]["contents"]["value"].get<std::string>().find("Caf\xc3\xa9 \\*Pad\\* \\<b\\>"),
+      std::string::npos)
+      << hover;
+  EXPECT_TRUE(std::any_of(client.others().begin(), client.others().end(), [](const Json& m) {
+    return m.value("method", "") == "window/showMessage" &&
+           m["params"]["message"].get<std::string>().find("cuts a character") != std::string::npos;
+  }));
+
+  // A frame that claims 2 GB: refused, and the stream read on.
+  client.others().clear();
+  client.SendRaw("Content-Length: 2147483648\r\n\r\n{\"jsonrpc\":");
+  EXPECT_TRUE(client.Request("workspace/symbol", {{"query", "-"}}).contains("result"));
+  EXPECT_FALSE(client.others().empty());
+}
+
+// A world lives while one of its maps is open: a folder removed and made
+// again is read again, and closing the last map lets the world go.
+TEST_F(LspServerTest, FollowsAWorldFolderFromOpenToClose) {
+  world.Write("pellmoor.loc", JoinLines(kPellmoor));
+  world.Write("space.loc", JoinLines(kSolSpace));
+  const std::string map = world / "pellmoor.loc";
+  client.Initialize();
+  client.Notify("textDocument/didOpen", OpenParams(map, JoinLines(kPellmoor)));
+  WaitForWorld(2);
+
+  std::filesystem::remove_all(world.path());
+  world.Write("space.loc", JoinLines(kSolSpace));
+  world.Write("tarn.loc", JoinLines({"<?xml ?>", "<kestrane-map title='ab'>", "</kestrane-map>"}));
+  ASSERT_TRUE(client.WaitFor([&] { return !DiagnosticsOf("tarn.loc").empty(); }));
+
+  client.Notify("textDocument/didClose", {{"textDocument", TextDocument(map)}});
+  EXPECT_TRUE(client.Request("workspace/symbol", {{"query", ""}})["result"].empty());
+  for (const std::string name : {"pellmoor.loc", "space.loc", "tarn.loc"}) {
+    EXPECT_TRUE(DiagnosticsOf(name).empty()) << name;
+  }
 }
 
 }  // namespace

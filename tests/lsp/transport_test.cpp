@@ -22,6 +22,7 @@ std::vector<std::string> ReadAll(const std::string& input, std::size_t piece,
       if (r.kind == Kind::kMessage) out.push_back(r.body);
       if (r.kind == Kind::kBadHeader) out.push_back("!bad");
       if (r.kind == Kind::kTooLarge) out.push_back("!large");
+      if (r.kind == Kind::kResynced) out.push_back("!resynced");
     }
   }
   return out;
@@ -53,7 +54,10 @@ TEST(MessageReaderTest, RecoversFromBrokenHeadersAtTheNextMessage) {
       {"garbage before a header", "xyz" + next, {"!bad", "{}"}},
       {"empty header part", "\r\n\r\n" + next, {"!bad", "{}"}},
       {"endless header", std::string(20000, 'h') + next, {"!bad", "{}"}},
-      {"length past the limit", "Content-Length: 99999999999\r\n\r\n" + next, {"!large"}},
+      // A length that lies: the next header inside the "body" is read.
+      {"length past the limit",
+       "Content-Length: 99999999999\r\n\r\n" + next,
+       {"!large", "!resynced", "{}"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -66,6 +70,26 @@ TEST(MessageReaderTest, SkipsAnOversizedBodyAndReadsOn) {
   for (const std::size_t piece : {std::size_t{100}, input.size()}) {
     SCOPED_TRACE(piece);
     EXPECT_EQ(ReadAll(input, piece, 1000), (std::vector<std::string>{"!large", "{}"}));
+  }
+}
+
+// A frame claiming 2 GB followed by real messages, fed in pieces that cut
+// the next header anywhere: the messages after it still arrive. A body that
+// merely quotes a header (no raw CR LF in JSON) is skipped whole.
+TEST(MessageReaderTest, AFrameThatLiesAboutItsLengthDoesNotSwallowTheRest) {
+  const std::string lie = "Content-Length: 2147483648\r\n\r\n{\"jsonrpc\":\"2.0\",";
+  const std::string input = lie + FrameMessage("{\"a\":1}") + FrameMessage("{}");
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{5}, std::size_t{17}, input.size()}) {
+    SCOPED_TRACE(piece);
+    EXPECT_EQ(ReadAll(input, piece, 1000),
+              (std::vector<std::string>{"!large", "!resynced", "{\"a\":1}", "{}"}));
+  }
+  const std::string quoting =
+      FrameMessage("[\"Content-Length: 12\\r\\n\", \"" + std::string(2000, 'x') + "\"]") +
+      FrameMessage("{}");
+  for (const std::size_t piece : {std::size_t{3}, quoting.size()}) {
+    SCOPED_TRACE(piece);
+    EXPECT_EQ(ReadAll(quoting, piece, 1000), (std::vector<std::string>{"!large", "{}"}));
   }
 }
 
