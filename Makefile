@@ -3,6 +3,13 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 300
+# Every build in $(BUILD) is configured with the same warning flags, so that
+# `make test` reuses what `make run` compiled instead of compiling it again.
+WERROR_FLAG = -DZELVOR_WERROR=ON
+# The whole tree (window, tests, benchmarks), or the command-line checker
+# alone, which needs neither Qt nor the test tools.
+WHOLE_TREE = -DZELVOR_BUILD_GUI=ON -DZELVOR_BUILD_TESTS=ON -DZELVOR_BUILD_BENCH=ON
+CHECKER_ONLY = -DZELVOR_BUILD_GUI=OFF -DZELVOR_BUILD_TESTS=OFF -DZELVOR_BUILD_BENCH=OFF
 
 .PHONY: all deps configure build run gui screenshot test test-sanitized test-threads lint bench fuzz package vsix clean
 
@@ -12,13 +19,17 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja $(WERROR_FLAG) $(WHOLE_TREE) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j2
 
-# Checks the bundled example world and prints its report.
-run: build
+# Installs only what the checker needs, builds zelvor-check alone and checks
+# the bundled example world.
+run:
+	@scripts/install-deps --checker
+	@cmake -S . -B $(BUILD) -G Ninja $(WERROR_FLAG) $(CHECKER_ONLY) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j2 --target zelvor-check
 	$(BUILD)/zelvor-check examples/clean-world
 
 # Builds and starts the desktop window.
@@ -32,7 +43,6 @@ screenshot: build
 # The whole suite, built with warnings as errors, then the core and
 # command-line tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the tests that check files on several threads under ThreadSanitizer.
-test test-sanitized test-threads: CMAKE_FLAGS += -DZELVOR_WERROR=ON
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j2
 	@$(MAKE) --no-print-directory test-sanitized
@@ -40,7 +50,7 @@ test: build
 
 test-sanitized: deps
 	@cmake -S . -B $(BUILD)-asan -G Ninja -DZELVOR_SANITIZE=ON -DZELVOR_BUILD_GUI=OFF \
-	  -DZELVOR_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	  -DZELVOR_BUILD_BENCH=OFF $(WERROR_FLAG) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-asan -j2
 	@ctest --test-dir $(BUILD)-asan --output-on-failure -j2
 
@@ -50,7 +60,7 @@ TSAN_TESTS = core_tests workdir_tests cli_tests formats/zelvor_formats_tests lsp
   drawing/zelvor_drawing_tests
 test-threads: deps
 	@cmake -S . -B $(BUILD)-tsan -G Ninja -DZELVOR_SANITIZE_THREADS=ON -DZELVOR_BUILD_GUI=OFF \
-	  -DZELVOR_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	  -DZELVOR_BUILD_BENCH=OFF $(WERROR_FLAG) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-tsan -j2 --target zelvor-check zelvor-lsp $(notdir $(TSAN_TESTS))
 	@for t in $(TSAN_TESTS); do \
 	  echo "ThreadSanitizer: $$t"; \
@@ -77,11 +87,13 @@ fuzz:
 	@cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZELVOR_SANITIZE=ON \
 	  -DZELVOR_BUILD_FUZZ=ON -DZELVOR_BUILD_TESTS=OFF -DZELVOR_BUILD_GUI=OFF \
 	  -DZELVOR_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD)-fuzz -j2 --target zelvor_fuzz zelvor_lsp_fuzz
+	@cmake --build $(BUILD)-fuzz -j2 --target zelvor_fuzz zelvor_lsp_fuzz zelvor_settings_fuzz
 	@fuzz/run $(BUILD)-fuzz $(FUZZ_SECONDS)
 	@fuzz/run $(BUILD)-fuzz $(FUZZ_SECONDS) lsp
+	@fuzz/run $(BUILD)-fuzz $(FUZZ_SECONDS) settings
 
-# The Debian package of the programs, man page, desktop file and icon: $(BUILD)/*.deb
+# The Debian packages: zelvor-check and zelvor-lsp without Qt, and the
+# window: $(BUILD)/*.deb
 package: build
 	@cmake --build $(BUILD) --target package
 

@@ -6,6 +6,7 @@
 
 #include "cli/terminal_report.h"
 #include "core/checker.h"
+#include "core/rule_table.h"
 
 namespace zelvor::fuzz {
 namespace {
@@ -24,12 +25,18 @@ class MemoryView final : public CheckerView {
   explicit MemoryView(TerminalReport& terminal) : terminal_(terminal) {}
   void AppendReport(std::string_view text, Rgb colour) override {
     report.append(text);
+    if (colour == kErrorRed) ++redEntries;
     terminal_.AppendReport(text, colour);
   }
   void TestingFile(const TestedFile& file) override { terminal_.TestingFile(file); }
   void ClearReport() override { report.clear(); }
   // Every finding points at text of its own line of its file.
   void Finding(const FindingRecord& f) override {
+    Require(f.severity == Rule(f.rule).severity, "a finding has its rule's severity");
+    if (f.severity == Severity::kError) {
+      ++errorFindings;
+      if (!f.suppressed) ++countedErrorFindings;
+    }
     Require(checker != nullptr && f.fileIndex < checker->LocationFile.size(), "finding's file");
     const std::string& text = checker->LocationFile[f.fileIndex];
     Require(f.line >= 1 && f.column >= 1 && f.column <= f.endColumn, "finding's columns");
@@ -41,6 +48,12 @@ class MemoryView final : public CheckerView {
   }
   const Checker* checker = nullptr;
   std::string report;
+  // The findings of rules the rule table calls errors, and the red entries:
+  // judged by rule and colour, never by a line's text, which a title can
+  // copy.
+  std::size_t errorFindings = 0;
+  std::size_t countedErrorFindings = 0;
+  std::size_t redEntries = 0;
 
  private:
   TerminalReport& terminal_;
@@ -123,8 +136,10 @@ std::string CheckInput(std::string_view input) {
   checker.TestCommand();
 
   const std::string& report = view.report;
-  Require(checker.errors == (report.find("      Error - ") != std::string::npos),
-          "errors flag matches the error lines");
+  Require(checker.errors == (view.errorFindings != 0), "errors flag matches the error findings");
+  Require(view.redEntries == view.errorFindings, "one red error line per error finding");
+  Require(checker.countedErrors == view.countedErrorFindings,
+          "counted errors are the unsuppressed error findings");
   Require(EndsWith(report, checker.errors ? "      ----- Files have errors -----\n\n"
                                           : "      No errors in these files\n"),
           "the report ends with the verdict");

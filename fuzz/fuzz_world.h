@@ -27,8 +27,9 @@ std::vector<FuzzFile> SplitInput(std::string_view input);
 
 // Loads the files as a folder load would (bytes decoded the same way), runs
 // the Test command and checks what every run must give: a report made of
-// whole lines that ends with the verdict, errors reported exactly when the
-// errors flag is set. Aborts on a broken promise so that the fuzzer keeps
+// whole lines that ends with the verdict, the errors flag set exactly when a
+// rule the rule table calls an error found something, one red line per such
+// finding. Aborts on a broken promise so that the fuzzer keeps
 // the input. Returns the report.
 std::string CheckInput(std::string_view input);
 

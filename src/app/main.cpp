@@ -12,14 +12,16 @@
 #include "app/main_win.h"
 
 int main(int argc, char** argv) {
-  // --help and --version are answered before the toolkit looks for a display.
+  // --help, --version and usage errors are answered before the toolkit
+  // looks for a display.
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (const std::optional<std::string> answer = zelvor::CommandLineAnswer(args)) {
-    if (std::fputs(answer->c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+  if (const std::optional<zelvor::CommandLineAnswer> answer = zelvor::AnswerCommandLine(args)) {
+    if (std::fputs(answer->out.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
       std::fprintf(stderr, "zelvor: cannot write the output: %s\n", std::strerror(errno));
       return 2;
     }
-    return 0;
+    std::fputs(answer->err.c_str(), stderr);
+    return answer->status;
   }
   zelvor::App app(argc, argv);
   zelvor::MainWin window;

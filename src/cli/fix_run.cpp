@@ -97,13 +97,14 @@ void Take(const std::string& folder, const std::string& absolute, const std::str
 FixRunOutcome FixFolder(const std::string& folder, const std::string& absolute,
                         const CheckSelection& checks, FixSafety most, bool diffOnly,
                         unsigned threads, FileReplacer& replacer, const DiffSink& diff,
-                        std::FILE* messages) {
+                        std::FILE* messages, const std::vector<std::string>& only) {
   FixRunOutcome outcome;
   if (!AnyFix(checks, most)) return outcome;
   // The files a folder load takes; those it cannot read it reports.
   std::vector<std::string> names;
   for (std::string& name : ListFolder(absolute).value_or(std::vector<std::string>{})) {
-    if (IsLocationFileName(name)) names.push_back(std::move(name));
+    const bool named = only.empty() || std::find(only.begin(), only.end(), name) != only.end();
+    if (IsLocationFileName(name) && named) names.push_back(std::move(name));
   }
   // A few maps per thread at a time: each mended on its own, then taken in
   // order, so that what is held stays small.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/check_selection.h"
 #include "fixes/fix.h"
@@ -26,10 +27,10 @@ using DiffSink = std::function<void(std::string_view diff)>;
 // would change goes to diff (paths "a/" and "b/" before the folder as typed
 // and the name: `patch -p1` where the run started); otherwise each changed
 // map is written through replacer. Messages (a map written, left alone or
-// not written) go to messages.
+// not written) go to messages. only: the maps (names) to mend, when not all.
 FixRunOutcome FixFolder(const std::string& folder, const std::string& absolute,
                         const CheckSelection& checks, FixSafety most, bool diffOnly,
                         unsigned threads, FileReplacer& replacer, const DiffSink& diff,
-                        std::FILE* messages);
+                        std::FILE* messages, const std::vector<std::string>& only = {});
 
 }  // namespace zelvor

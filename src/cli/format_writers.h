@@ -13,9 +13,11 @@ namespace zelvor {
 // The writer for format (not kReport), writing to out. colour: whether the
 // gcc lines carry terminal colours; currentFolder: absolute, what SARIF URIs
 // are relative to; optionalChecks: those any folder of the run enables (the
-// SARIF driver describes them).
+// SARIF driver describes them); warningsFail: --strict, under which JUnit
+// counts warnings as failures.
 std::unique_ptr<FindingWriter> MakeFindingWriter(OutputFormat format, TextSink& out, bool colour,
                                                  const std::string& currentFolder,
-                                                 CheckSelection optionalChecks = {});
+                                                 CheckSelection optionalChecks = {},
+                                                 bool warningsFail = false);
 
 }  // namespace zelvor

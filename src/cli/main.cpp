@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/check_targets.h"
 #include "cli/fix_run.h"
 #include "cli/folder_watch.h"
 #include "cli/format_writers.h"
@@ -28,12 +29,14 @@
 #include "findings/unreadable_map.h"
 #include "findings/visible_text.h"
 #include "findings/writer_view.h"
+#include "mapfile/line_ends.h"
 #include "run/world_run.h"
 #include "workdir/file_access.h"
 
 namespace {
 
 using zelvor::CheckOptions;
+using zelvor::CheckTarget;
 using zelvor::OutputFormat;
 
 // The folder we are in, as the shell names it ($PWD) when that is this
@@ -65,11 +68,15 @@ std::string FolderProblem(const std::string& folder) {
 }
 
 // Names are shown with their control characters visible, so that a name
-// can neither drive the terminal nor forge a line.
+// can neither drive the terminal nor forge a line nor reorder it.
+std::string ShownName(const std::string& name) {
+  return zelvor::VisibleControls(name, zelvor::Tabs::kKept, zelvor::Separators::kKept,
+                                 zelvor::Bidi::kEscaped);
+}
+
 void Complain(const std::string& name, const std::string& problem) {
   std::fflush(stdout);
-  std::fprintf(stderr, "zelvor-check: %s: %s\n", zelvor::VisibleControls(name).c_str(),
-               problem.c_str());
+  std::fprintf(stderr, "zelvor-check: %s: %s\n", ShownName(name).c_str(), problem.c_str());
 }
 
 // The location files the load passed over, one message each; true when
@@ -103,16 +110,40 @@ struct Output {
   bool visible = false;
 };
 
-// What a run of folder asks for: folder is as given (so that a complaint
-// about its zelvor.toml names it so), absolute what the report names.
-zelvor::RunRequest RequestFor(const std::string& folder, const std::string& absolute,
-                              const CheckOptions& options) {
+// What a run of a target asks for: its folder as given (so that a complaint
+// about its zelvor.toml names it so), absolute what the report names, and
+// the maps named, if any.
+zelvor::RunRequest RequestFor(const CheckTarget& target, const CheckOptions& options) {
   zelvor::RunRequest request;
-  request.folder = absolute;
-  request.folderAsNamed = folder;
+  request.folder = target.absolute;
+  request.folderAsNamed = target.folder;
   request.switches = options.checkSwitches;
   request.threads = TestThreads(options);
+  request.maps = target.maps;
   return request;
+}
+
+// After a target's run: names the maps named that were not checked (unless
+// the load named them) and the maps tested whose lines end in LF alone.
+// False, with a message, when a map named was not checked or the folder
+// holds no map file at all (a wrong path in CI must not pass as clean).
+bool NoteMapsOf(const CheckTarget& target, const zelvor::RunOutcome& run,
+                const std::vector<zelvor::UnreadableMap>& unreadable) {
+  for (const std::string& map : run.mapsNotFound) {
+    const auto named = [&map](const zelvor::UnreadableMap& u) { return u.name == map; };
+    if (std::any_of(unreadable.begin(), unreadable.end(), named)) continue;
+    Complain(zelvor::FilePathIn(target.folder, map),
+             zelvor::IsLocationFileName(map)
+                 ? "not a regular file"
+                 : "not a map file (the second '.'-part of its name must be 'loc')");
+  }
+  for (const std::string& map : run.lineFeedsAlone) {
+    Complain(zelvor::FilePathIn(target.folder, map), std::string(zelvor::kLineFeedAdvice));
+  }
+  if (!run.mapsNotFound.empty()) return false;
+  if (!run.ran || run.loadedMaps != 0 || !unreadable.empty() || !target.maps.empty()) return true;
+  Complain(zelvor::TargetName(target), "no map file (*.loc) in this folder");
+  return false;
 }
 
 void ComplainSettings(const std::string& error) {
@@ -124,14 +155,14 @@ void ComplainSettings(const std::string& error) {
 // the preferences file), then Test, shown as the report or told to the
 // writer of a machine format. The outcome counts only the findings no
 // directive suppressed.
-FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute,
-                          const CheckOptions& options, zelvor::FindingWriter* writer,
-                          Output output) {
-  if (const std::string problem = FolderProblem(absolute); !problem.empty()) {
-    Complain(folder, problem);
+FolderOutcome CheckFolder(const CheckTarget& target, const CheckOptions& options,
+                          zelvor::FindingWriter* writer, Output output) {
+  const std::string& folder = target.folder;
+  if (const std::string problem = FolderProblem(target.absolute); !problem.empty()) {
+    Complain(zelvor::TargetName(target), problem);
     return {};
   }
-  const zelvor::RunRequest request = RequestFor(folder, absolute, options);
+  const zelvor::RunRequest request = RequestFor(target, options);
   if (const zelvor::RunChecks checks = zelvor::ChecksOfRun(request); !checks.error.empty()) {
     ComplainSettings(checks.error);
     return {};
@@ -139,23 +170,25 @@ FolderOutcome CheckFolder(const std::string& folder, const std::string& absolute
   if (writer == nullptr) {
     zelvor::TerminalReport report(stdout, output.colour, output.visible);
     const zelvor::RunOutcome run = zelvor::RunWorld(request, report);
-    return {run.ran, run.counted, ComplainUnreadable(folder, report.Unreadable())};
+    const bool noted = NoteMapsOf(target, run, report.Unreadable());
+    return {run.ran && noted, run.counted, ComplainUnreadable(folder, report.Unreadable())};
   }
-  zelvor::WriterView view(*writer, folder, absolute);
+  zelvor::WriterView view(*writer, folder, target.absolute);
   const zelvor::RunOutcome run = zelvor::RunWorld(request, view);
   view.EndFolder(run.counted);
-  return {run.ran, run.counted, ComplainUnreadable(folder, view.Unreadable())};
+  const bool noted = NoteMapsOf(target, run, view.Unreadable());
+  return {run.ran && noted, run.counted, ComplainUnreadable(folder, view.Unreadable())};
 }
 
 // The folders picked by indices, checked as one run: a machine format's
 // writer begins and ends its run around them (one SARIF log for them all).
 FolderOutcome CheckFolders(const std::vector<std::size_t>& picked, const CheckOptions& options,
-                           const std::vector<std::string>& absolute, zelvor::FindingWriter* writer,
+                           const std::vector<CheckTarget>& targets, zelvor::FindingWriter* writer,
                            Output output) {
   FolderOutcome all{true, {}, false};
   if (writer != nullptr) writer->BeginRun();
   for (const std::size_t i : picked) {
-    const FolderOutcome one = CheckFolder(options.folders[i], absolute[i], options, writer, output);
+    const FolderOutcome one = CheckFolder(targets[i], options, writer, output);
     all.checked = all.checked && one.checked;
     all.unreadableMaps = all.unreadableMaps || one.unreadableMaps;
     all.counted.errors += one.counted.errors;
@@ -169,8 +202,8 @@ FolderOutcome CheckFolders(const std::vector<std::size_t>& picked, const CheckOp
 void PrintSeparator(const std::string& folder, const CheckOptions& options, Output output) {
   // JSON documents and SARIF logs stand one to a line and need none.
   if (options.format == OutputFormat::kJson || options.format == OutputFormat::kSarif) return;
-  const std::string text = "===== " + (output.visible ? zelvor::VisibleControls(folder) : folder) +
-                           " changed, checked again =====";
+  const std::string text =
+      "===== " + (output.visible ? ShownName(folder) : folder) + " changed, checked again =====";
   if (output.colour) {
     Print(zelvor::ColourEscape(zelvor::kReportPurple) + text + "\x1b[0m\n");
   } else {
@@ -178,8 +211,8 @@ void PrintSeparator(const std::string& folder, const CheckOptions& options, Outp
   }
 }
 
-std::vector<std::size_t> AllFolders(const CheckOptions& options) {
-  std::vector<std::size_t> all(options.folders.size());
+std::vector<std::size_t> AllFolders(const std::vector<CheckTarget>& targets) {
+  std::vector<std::size_t> all(targets.size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
   return all;
 }
@@ -208,7 +241,7 @@ int Explain(const std::string& rule) {
   return FlushReport() ? 0 : 2;
 }
 
-int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
+int Watch(const CheckOptions& options, const std::vector<CheckTarget>& targets,
           zelvor::FindingWriter* writer, Output output) {
   // Watching starts before the first check, so that a change made during it
   // is checked too.
@@ -217,10 +250,10 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
     std::fprintf(stderr, "zelvor-check: cannot watch folders: %s\n", watch.error().c_str());
     return 2;
   }
-  for (std::size_t i = 0; i < options.folders.size(); ++i) {
-    if (!FolderProblem(absolute[i]).empty()) continue;  // the check says why
-    if (!watch.Add(i, absolute[i])) {
-      Complain(options.folders[i], "cannot watch: " + watch.error());
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (!FolderProblem(targets[i].absolute).empty()) continue;  // the check says why
+    if (!watch.Add(i, targets[i].absolute)) {
+      Complain(zelvor::TargetName(targets[i]), "cannot watch: " + watch.error());
     }
   }
   // Ctrl+C during a check ends the program at once, as without --watch. The
@@ -228,21 +261,21 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
   // stop signal is read by Wait and ends the watch cleanly.
   {
     const zelvor::StopSignalsEndProgram stoppable;
-    CheckFolders(AllFolders(options), options, absolute, writer, output);
+    CheckFolders(AllFolders(targets), options, targets, writer, output);
   }
   if (!FlushReport()) return 2;
   while (watch.Watched() != 0) {
     const zelvor::FolderWatch::Changes changes = watch.Wait();
     if (changes.stop) return 0;
     for (const std::size_t i : changes.lost) {
-      Complain(options.folders[i], "folder removed or renamed; no longer watched");
+      Complain(zelvor::TargetName(targets[i]), "folder removed or renamed; no longer watched");
     }
     if (!changes.changed.empty()) {
       const zelvor::StopSignalsEndProgram stoppable;
       for (const std::size_t i : changes.changed) {
-        PrintSeparator(options.folders[i], options, output);
+        PrintSeparator(zelvor::TargetName(targets[i]), options, output);
       }
-      CheckFolders(changes.changed, options, absolute, writer, output);
+      CheckFolders(changes.changed, options, targets, writer, output);
     }
     if (!FlushReport()) return 2;
   }
@@ -252,28 +285,28 @@ int Watch(const CheckOptions& options, const std::vector<std::string>& absolute,
 
 // --format=html: one page for all the folders, each checked as CheckFolder
 // does; the same exit status.
-int WritePage(const CheckOptions& options, const std::vector<std::string>& absolute) {
+int WritePage(const CheckOptions& options, const std::vector<CheckTarget>& targets) {
   Print(zelvor::drawing::PageHead());
   bool unreadable = false;
   bool found = false;
-  for (std::size_t i = 0; i < options.folders.size(); ++i) {
-    if (const std::string problem = FolderProblem(absolute[i]); !problem.empty()) {
-      Complain(options.folders[i], problem);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (const std::string problem = FolderProblem(targets[i].absolute); !problem.empty()) {
+      Complain(zelvor::TargetName(targets[i]), problem);
       unreadable = true;
       continue;
     }
-    zelvor::drawing::PageView page(stdout, absolute[i], i);
+    zelvor::drawing::PageView page(stdout, targets[i].absolute, i);
     // The files are read and tested on every processor; each map is drawn on
     // the thread that tested it.
-    const zelvor::RunOutcome run =
-        zelvor::RunWorld(RequestFor(options.folders[i], absolute[i], options), page);
+    const zelvor::RunOutcome run = zelvor::RunWorld(RequestFor(targets[i], options), page);
     if (!run.ran) {
       ComplainSettings(run.settingsError);
       unreadable = true;
       continue;
     }
     page.Finish();
-    unreadable = ComplainUnreadable(options.folders[i], page.Unreadable()) || unreadable;
+    unreadable = !NoteMapsOf(targets[i], run, page.Unreadable()) || unreadable;
+    unreadable = ComplainUnreadable(targets[i].folder, page.Unreadable()) || unreadable;
     found = found || zelvor::FindingsExitStatus(run.counted, options.strict) != 0;
   }
   Print(zelvor::drawing::PageTail());
@@ -286,21 +319,20 @@ int WritePage(const CheckOptions& options, const std::vector<std::string>& absol
 // mended. With --diff, the diff printed (its control characters visible on
 // a terminal) and the exit status; otherwise nothing, or 2 when a map
 // could not be written (the report follows either way).
-std::optional<int> MakeFixes(const CheckOptions& options, const std::vector<std::string>& absolute,
+std::optional<int> MakeFixes(const CheckOptions& options, const std::vector<CheckTarget>& targets,
                              Output output, bool& writeFailed) {
   const zelvor::FixSafety most =
       options.unsafeFixes ? zelvor::FixSafety::kUnsafe : zelvor::FixSafety::kSafe;
   zelvor::DiskReplacer disk;
   bool changes = false;
   bool unreadable = false;
-  for (std::size_t i = 0; i < options.folders.size(); ++i) {
-    if (!FolderProblem(absolute[i]).empty()) {
+  for (const CheckTarget& target : targets) {
+    if (const std::string problem = FolderProblem(target.absolute); !problem.empty()) {
       unreadable = true;
-      if (options.diff) Complain(options.folders[i], FolderProblem(absolute[i]));
+      if (options.diff) Complain(zelvor::TargetName(target), problem);
       continue;  // the report says why
     }
-    const zelvor::RunChecks checks =
-        zelvor::ChecksOfRun(RequestFor(options.folders[i], absolute[i], options));
+    const zelvor::RunChecks checks = zelvor::ChecksOfRun(RequestFor(target, options));
     if (!checks.error.empty()) {
       ComplainSettings(checks.error);
       return 2;
@@ -320,8 +352,8 @@ std::optional<int> MakeFixes(const CheckOptions& options, const std::vector<std:
       Print(shown);
     };
     const zelvor::FixRunOutcome outcome =
-        zelvor::FixFolder(options.folders[i], absolute[i], checks.checks, most, options.diff,
-                          TestThreads(options), disk, print, stderr);
+        zelvor::FixFolder(target.folder, target.absolute, checks.checks, most, options.diff,
+                          TestThreads(options), disk, print, stderr, target.maps);
     changes = changes || outcome.changes;
     writeFailed = writeFailed || outcome.failed;
   }
@@ -342,6 +374,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const CheckOptions& options = parsed.options;
+  if (options.outputFile && std::freopen(options.outputFile->c_str(), "w", stdout) == nullptr) {
+    std::fprintf(stderr, "zelvor-check: cannot write '%s': %s\n",
+                 zelvor::EscapeControls(*options.outputFile).c_str(), std::strerror(errno));
+    return 2;
+  }
   if (options.help) {
     Print(zelvor::UsageText());
     return FlushReport() ? 0 : 2;
@@ -358,16 +395,13 @@ int main(int argc, char** argv) {
                                     std::getenv("FORCE_COLOR"), std::getenv("TERM"));
   output.visible = output.colour || terminal;
   const std::string cwd = WorkingFolder();
-  std::vector<std::string> absolute;
-  for (const std::string& folder : options.folders) {
-    absolute.push_back(zelvor::AbsoluteFolderPath(folder, cwd));
-  }
+  const std::vector<CheckTarget> targets =
+      zelvor::CheckTargets(options.folders, options.recursive, cwd);
   // A zelvor.toml that cannot be read stops the run before any map is read.
   zelvor::CheckSelection anyFolderChecks;
-  for (std::size_t i = 0; i < absolute.size(); ++i) {
-    if (!FolderProblem(absolute[i]).empty()) continue;  // its check says why
-    const zelvor::RunChecks checks =
-        zelvor::ChecksOfRun(RequestFor(options.folders[i], absolute[i], options));
+  for (const CheckTarget& target : targets) {
+    if (!FolderProblem(target.absolute).empty()) continue;  // its check says why
+    const zelvor::RunChecks checks = zelvor::ChecksOfRun(RequestFor(target, options));
     if (!checks.error.empty()) {
       ComplainSettings(checks.error);
       return 2;
@@ -376,23 +410,24 @@ int main(int argc, char** argv) {
   }
   bool fixesUnwritten = false;
   if (options.fix || options.unsafeFixes || options.diff) {
-    if (const std::optional<int> status = MakeFixes(options, absolute, output, fixesUnwritten)) {
+    if (const std::optional<int> status = MakeFixes(options, targets, output, fixesUnwritten)) {
       return *status;
     }
   }
   if (options.format == OutputFormat::kHtml) {
-    const int status = WritePage(options, absolute);
+    const int status = WritePage(options, targets);
     return fixesUnwritten ? 2 : status;
   }
   zelvor::FileSink out(stdout);
   const std::unique_ptr<zelvor::FindingWriter> writer =
       options.format == OutputFormat::kReport
           ? nullptr
-          : zelvor::MakeFindingWriter(options.format, out, output.colour, cwd, anyFolderChecks);
-  if (options.watch) return Watch(options, absolute, writer.get(), output);
+          : zelvor::MakeFindingWriter(options.format, out, output.colour, cwd, anyFolderChecks,
+                                      options.strict);
+  if (options.watch) return Watch(options, targets, writer.get(), output);
 
   const FolderOutcome outcome =
-      CheckFolders(AllFolders(options), options, absolute, writer.get(), output);
+      CheckFolders(AllFolders(targets), options, targets, writer.get(), output);
   if (!FlushReport()) return 2;
   if (!outcome.checked || outcome.unreadableMaps || fixesUnwritten) return 2;
   return zelvor::FindingsExitStatus(outcome.counted, options.strict);

@@ -13,7 +13,7 @@ enum class ColourMode { kAuto, kAlways, kNever };
 
 // How findings are printed: the report as the window shows it, or one of the
 // positioned formats for editors and CI, or the HTML page with the maps drawn.
-enum class OutputFormat { kReport, kGcc, kJson, kGithub, kSarif, kHtml };
+enum class OutputFormat { kReport, kGcc, kJson, kGithub, kSarif, kHtml, kGitlab, kJunit };
 
 struct CheckOptions {
   ColourMode colour = ColourMode::kAuto;
@@ -33,7 +33,12 @@ struct CheckOptions {
   std::optional<std::string> explain;  // --explain: a rule id or name
   // In command-line order; applied after the world's zelvor.toml.
   std::vector<CheckSwitch> checkSwitches;
+  // What to check, in command-line order: folders, each a world, and map
+  // files, each checked in its folder's world.
   std::vector<std::string> folders;
+  bool recursive = false;  // also every folder below each folder that holds maps
+  // --output-file: where the output goes instead of standard output.
+  std::optional<std::string> outputFile;
 };
 
 struct ParsedOptions {
@@ -41,6 +46,10 @@ struct ParsedOptions {
   std::string error;  // empty when the command line is sound
 };
 
+// The command line (without the program's name), parsed as getopt_long does:
+// short options may be grouped (-rw), long ones abbreviated to a unique
+// prefix, and "--" ends the options. A mistyped option's error names the
+// option it was probably meant to be.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 // Whether to colour: --color=always and --color=never decide alone; auto

@@ -35,8 +35,8 @@ void TerminalReport::AppendReport(std::string_view text, Rgb colour) {
     Write(text, colour);
     return;
   }
-  const std::string shown =
-      VisibleReportEntry(text, banner ? ReportEntry::kBanner : ReportEntry::kOther);
+  const std::string shown = VisibleReportEntry(
+      text, banner ? ReportEntry::kBanner : ReportEntry::kOther, Separators::kKept, Bidi::kEscaped);
   Write(shown, colour);
 }
 

@@ -17,8 +17,9 @@ std::string ColourEscape(Rgb colour);
 
 class TerminalReport final : public CheckerView {
  public:
-  // visible: show the control characters that maps and names bring as \xNN
-  // (for a terminal, or with colour); otherwise the text is written as it is.
+  // visible: show the control characters that maps and names bring as \xNN,
+  // and the bidirectional ones as \u{XXXX} (for a terminal, or with colour);
+  // otherwise the text is written as it is.
   TerminalReport(std::FILE* out, bool colour, bool visible);
 
   void AppendReport(std::string_view text, Rgb colour) override;

@@ -227,6 +227,11 @@ void AppendMapSection(std::string& out, const MapModel& map, std::string_view an
   out.append("</span> <span class=\"file\">");
   AppendIsolated(out, map.fileName);
   out.append("</span></h3>\n");
+  if (map.lineFeedsAlone) {
+    out.append("<p class=\"line-ends\">This map's lines end in LF alone, so the game and the ");
+    out.append("checker read it as one line: save it with CR line ends (and keep git from ");
+    out.append("converting them with <code>*.loc -text</code> in .gitattributes).</p>\n");
+  }
   if (map.findings.empty()) {
     out.append("<p>No findings.</p>\n");
   } else {

@@ -4,6 +4,7 @@
 
 #include "core/checker.h"
 #include "core/text.h"
+#include "mapfile/line_ends.h"
 #include "rules/one_way_judgement.h"
 
 namespace zelvor::drawing {
@@ -19,6 +20,9 @@ MapModel CaptureMap(const Checker& checker, std::vector<MapFinding> findings) {
     map.orbitNumber = NthField(checker.Orbit, '.', 3);
   }
   map.findings = std::move(findings);
+  // A map without a carriage return is one line, the whole text.
+  map.lineFeedsAlone =
+      checker.Locations.size() == 1 && EndsLinesWithLineFeedsAlone(checker.Locations.front());
   // Room k is the k-th named location: RoomName's entry k.
   const RoomTable& names = checker.RoomName;
   for (MapFinding& f : map.findings) {

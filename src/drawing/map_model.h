@@ -51,6 +51,7 @@ struct MapModel {
   std::string_view orbitNumber;           // (empty for the space map)
   std::vector<MapRoom> rooms;             // the named locations, in the order they were named
   std::vector<MapFinding> findings;
+  bool lineFeedsAlone = false;  // its lines end in LF alone: one line to the checker
 };
 
 }  // namespace zelvor::drawing

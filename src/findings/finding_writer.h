@@ -24,14 +24,16 @@ struct FolderStart {
 // What one folder's check found that counts for the exit status.
 using FolderTotals = FindingCounts;
 
-// The order of calls: BeginRun, then for each folder BeginFolder, File and
-// Finding in test order (every Finding after its file's File), EndFolder;
-// then EndRun. The views passed are valid during the call only.
+// The order of calls: BeginRun, then for each folder BeginFolder, any
+// UnreadableFile, File and Finding in test order (every Finding after its
+// file's File), EndFolder; then EndRun. The views passed are valid during the call only.
 class FindingWriter {
  public:
   virtual ~FindingWriter() = default;
   virtual void BeginRun() {}
   virtual void BeginFolder(const FolderStart&) {}
+  // A map of the folder (its name) that the load passed over: why not read.
+  virtual void UnreadableFile(std::string_view /*name*/, std::string_view /*reason*/) {}
   virtual void File(const TestedFile&) {}
   virtual void Finding(const FindingRecord& finding) = 0;
   virtual void EndFolder(const FolderTotals&) {}

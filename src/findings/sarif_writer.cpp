@@ -1,7 +1,5 @@
 #include "findings/sarif_writer.h"
 
-#include <memory>
-
 #include "core/version.h"
 #include "findings/output_text.h"
 #include "findings/rule_docs.h"
@@ -13,31 +11,6 @@ namespace {
 // The tool's page for SARIF readers. The project has no public page yet: a
 // reserved example domain stands in until it has one.
 constexpr std::string_view kInformationUri = "https://zelvor.example.org/";
-
-// 64-bit FNV-1a over the parts, each ended by a zero byte.
-class Fingerprint {
- public:
-  void Add(std::string_view text) {
-    for (const char ch : text) Mix(static_cast<unsigned char>(ch));
-    Mix(0);
-  }
-  std::uint64_t Value() const { return hash_; }
-
- private:
-  void Mix(unsigned char byte) {
-    hash_ ^= byte;
-    hash_ *= 0x100000001B3ull;
-  }
-  std::uint64_t hash_ = 0xCBF29CE484222325ull;
-};
-
-std::string Hex16(std::uint64_t value) {
-  std::string out;
-  for (int shift = 56; shift >= 0; shift -= 8) {
-    out.append(Hex2(static_cast<unsigned char>(value >> shift)));
-  }
-  return out;
-}
 
 std::string_view Level(Severity severity) {
   return severity == Severity::kError ? "error" : "warning";
@@ -74,15 +47,13 @@ std::string UriPath(std::string_view path) {
 }
 
 SarifWriter::SarifWriter(TextSink& out, std::string currentFolder, CheckSelection optionalChecks)
-    : out_(out),
-      currentFolder_(std::move(currentFolder)),
-      optionalChecks_(optionalChecks),
-      occurrences_(std::make_unique<std::array<Occurrences, kOccurrenceSlots>>()) {
+    : out_(out), currentFolder_(std::move(currentFolder)), optionalChecks_(optionalChecks) {
   if (currentFolder_.empty() || currentFolder_.back() != '/') currentFolder_.push_back('/');
 }
 
 void SarifWriter::BeginRun() {
   anyResult_ = false;
+  notifications_.clear();
   std::string text =
       "{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"version\":\"2.1.0\","
       "\"runs\":[{\"tool\":{\"driver\":{\"name\":\"zelvor-check\",\"version\":\"";
@@ -115,30 +86,23 @@ void SarifWriter::BeginFolder(const FolderStart& folder) {
 void SarifWriter::File(const TestedFile& file) {
   path_ = FilePathIn(folder_, file.name);
   uri_ = JsonString(uriPrefix_ + UriPath(file.name));
-  ++fileNumber_;
+  fingerprints_.NextFile();
+}
+
+void SarifWriter::UnreadableFile(std::string_view name, std::string_view reason) {
+  std::string text = "{\"level\":\"error\",\"message\":{\"text\":";
+  text.append(JsonString("cannot read " + FilePathIn(folder_, name) + ": " + std::string(reason)));
+  text.append("},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":");
+  text.append(JsonString(uriPrefix_ + UriPath(name)));
+  if (relative_) text.append(",\"uriBaseId\":\"SRCROOT\"");
+  text.append("}}}]}");
+  notifications_.push_back(std::move(text));
 }
 
 void SarifWriter::Finding(const FindingRecord& finding) {
   const RuleInfo& rule = Rule(finding.rule);
   const std::string_view message = WithoutLeadingBlanks(finding.message);
-  const std::size_t start = finding.column - 1;
-  const std::string_view faulty =
-      start < finding.lineText.size()
-          ? finding.lineText.substr(start, finding.endColumn - finding.column)
-          : std::string_view();
-
-  // What the finding is, not where: its rule, file, message, faulty text and
-  // location, and which of its kind it is in the file.
-  Fingerprint print;
-  print.Add(rule.id);
-  print.Add(path_);
-  print.Add(message);
-  print.Add(faulty);
-  print.Add(finding.location.value_or(std::string_view()));
-  Occurrences& seen = (*occurrences_)[print.Value() % kOccurrenceSlots];
-  if (seen.file != fileNumber_) seen = {fileNumber_, 0};
-  ++seen.count;
-
+  const std::string fingerprint = fingerprints_.Of(finding, path_);
   std::string text = anyResult_ ? ",{\"ruleId\":\"" : "{\"ruleId\":\"";
   anyResult_ = true;
   text.append(rule.id).append("\"");
@@ -158,13 +122,29 @@ void SarifWriter::Finding(const FindingRecord& finding) {
   text.append(",\"endColumn\":");
   text.append(std::to_string(Utf16Column(finding.lineText, finding.endColumn)));
   text.append("}}}],\"partialFingerprints\":{\"zelvorFinding/v1\":\"");
-  text.append(Hex16(print.Value())).append(":").append(std::to_string(seen.count));
+  text.append(fingerprint);
   text.append("\"}");
   if (finding.suppressed) text.append(",\"suppressions\":[{\"kind\":\"inSource\"}]");
   text.append("}");
   out_.Write(text);
 }
 
-void SarifWriter::EndRun() { out_.Write("]}]}\n"); }
+// The invocation says whether every map could be read, and names each one
+// that could not, as the exit status 2 does.
+void SarifWriter::EndRun() {
+  std::string text = "],\"invocations\":[{\"executionSuccessful\":";
+  text.append(notifications_.empty() ? "true" : "false");
+  if (!notifications_.empty()) {
+    text.append(",\"toolExecutionNotifications\":[");
+    for (std::size_t i = 0; i < notifications_.size(); ++i) {
+      if (i != 0) text.push_back(',');
+      text.append(notifications_[i]);
+    }
+    text.append("]");
+  }
+  text.append("}]}]}\n");
+  notifications_.clear();
+  out_.Write(text);
+}
 
 }  // namespace zelvor

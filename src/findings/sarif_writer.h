@@ -5,14 +5,17 @@
 // location whose URI is relative to the current folder (uriBaseId "SRCROOT"),
 // columns in UTF-16 code units, and a fingerprint that does not depend on the
 // line number, so that a finding keeps its identity when lines above it move.
+// Its invocation names each map that could not be read
+// (toolExecutionNotifications) and is not executionSuccessful then.
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/check_selection.h"
+#include "findings/finding_fingerprint.h"
 #include "findings/finding_writer.h"
 #include "findings/text_sink.h"
 
@@ -29,21 +32,12 @@ class SarifWriter final : public FindingWriter {
 
   void BeginRun() override;
   void BeginFolder(const FolderStart& folder) override;
+  void UnreadableFile(std::string_view name, std::string_view reason) override;
   void File(const TestedFile& file) override;
   void Finding(const FindingRecord& finding) override;
   void EndRun() override;
 
  private:
-  // How often a fingerprint has come in the current file, in a fixed table
-  // so that memory stays the same whatever the number of findings. Findings
-  // whose fingerprints share a slot share a counter; they stay apart by the
-  // fingerprint itself.
-  struct Occurrences {
-    std::uint32_t file = 0;
-    std::uint32_t count = 0;
-  };
-  static constexpr std::size_t kOccurrenceSlots = 1 << 16;
-
   static constexpr std::size_t kNotDescribed = static_cast<std::size_t>(-1);
 
   TextSink& out_;
@@ -56,9 +50,10 @@ class SarifWriter final : public FindingWriter {
   bool relative_ = true;   // whether uriPrefix_ is relative to SRCROOT
   std::string path_;       // the current file's, as FilePathIn gives it
   std::string uri_;        // the current file's, as a JSON string
-  std::uint32_t fileNumber_ = 0;
+  FindingFingerprints fingerprints_;
   bool anyResult_ = false;
-  std::unique_ptr<std::array<Occurrences, kOccurrenceSlots>> occurrences_;
+  // The run's notifications, one JSON object each: one per unreadable map.
+  std::vector<std::string> notifications_;
 };
 
 // path with every byte but letters, digits, "-._~" and "/" percent-encoded.

@@ -1,5 +1,7 @@
 #include "findings/suppressions.h"
 
+#include <cstring>
+
 #include "core/text.h"
 
 namespace zelvor {
@@ -40,26 +42,44 @@ std::optional<std::vector<DirectiveName>> ReadDirective(std::string_view line) {
   return names;
 }
 
+const std::string& Suppressions::KeyOf(RuleId rule, std::string_view location) {
+  const auto number = static_cast<std::size_t>(rule);
+  key_.assign(sizeof number, '\0');
+  std::memcpy(key_.data(), &number, sizeof number);
+  key_.append(location);
+  return key_;
+}
+
 bool Suppressions::Add(std::string_view location, std::size_t lineIndex, std::string_view line) {
   const std::optional<std::vector<DirectiveName>> names = ReadDirective(line);
   if (!names) return false;
   for (const DirectiveName& name : *names) {
-    entries_.push_back({std::string(location),
-                        name.text.empty() ? std::nullopt : FindRule(name.text),
-                        std::string(name.text), lineIndex, name.begin, name.end, false});
+    const std::optional<RuleId> rule = name.text.empty() ? std::nullopt : FindRule(name.text);
+    if (rule) groups_[KeyOf(*rule, location)].entries.push_back(entries_.size());
+    entries_.push_back({std::string(location), rule, std::string(name.text), lineIndex, name.begin,
+                        name.end, false});
   }
   return true;
 }
 
 bool Suppressions::Suppress(RuleId rule, std::string_view location) {
-  bool suppressed = false;
-  for (Entry& entry : entries_) {
-    if (entry.rule == rule && entry.location == location) {
-      entry.used = true;
-      suppressed = true;
-    }
+  const auto found = groups_.find(KeyOf(rule, location));
+  if (found == groups_.end()) return false;
+  Group& group = found->second;
+  // Marked once: the findings of one location may be as many as its
+  // directives.
+  if (!group.used) {
+    for (const std::size_t entry : group.entries) entries_[entry].used = true;
+    group.used = true;
   }
-  return suppressed;
+  return true;
+}
+
+void Suppressions::Clear() {
+  entries_.clear();
+  // Clearing walks every bucket even when empty: only after a file that had
+  // directives.
+  if (!groups_.empty()) groups_.clear();
 }
 
 }  // namespace zelvor

@@ -10,8 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "core/keyed_hash.h"
 #include "core/rule_table.h"
 
 namespace zelvor {
@@ -45,14 +47,27 @@ class Suppressions {
   // is not one.
   bool Add(std::string_view location, std::size_t lineIndex, std::string_view line);
   // Whether a directive of location names rule; the entries that do are
-  // marked used.
+  // marked used. One lookup, whatever the number of directives: a map may
+  // hold as many directives as findings.
   bool Suppress(RuleId rule, std::string_view location);
   bool Empty() const { return entries_.empty(); }
   const std::vector<Entry>& Entries() const { return entries_; }
-  void Clear() { entries_.clear(); }
+  void Clear();
 
  private:
+  // The entries that name one rule in one location.
+  struct Group {
+    std::vector<std::size_t> entries;  // indices into entries_
+    bool used = false;                 // all of them are marked used
+  };
+  // The key of a rule and a location: the rule's number in fixed width, then
+  // the location as written. Built in key_ to spare an allocation per lookup.
+  const std::string& KeyOf(RuleId rule, std::string_view location);
+
   std::vector<Entry> entries_;
+  // Keyed with a secret hash: the locations come from the map.
+  std::unordered_map<std::string, Group, KeyedStringHash> groups_;
+  std::string key_;
 };
 
 }  // namespace zelvor

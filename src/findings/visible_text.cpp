@@ -28,13 +28,32 @@ bool IsSeparator(std::string_view sequence) {
          sequence == "\xEF\xB7\x91";
 }
 
+// The code point of a valid UTF-8 sequence of two or three bytes when it is
+// a bidirectional control; 0 otherwise.
+char32_t BidiControl(std::string_view sequence) {
+  if (sequence == "\xD8\x9C") return 0x061C;
+  if (sequence.size() != 3 || sequence[0] != '\xE2') return 0;
+  const auto second = static_cast<unsigned char>(sequence[1]);
+  const auto third = static_cast<unsigned char>(sequence[2]);
+  const char32_t code = 0x2000 + ((second & 0x3Fu) << 6) + (third & 0x3Fu);
+  const bool bidi = code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+                    (code >= 0x2066 && code <= 0x2069);
+  return bidi ? code : 0;
+}
+
+void AppendCodePoint(std::string& out, char32_t code) {
+  char buffer[12];
+  const int n = std::snprintf(buffer, sizeof buffer, "\\u{%04X}", static_cast<unsigned>(code));
+  out.append(buffer, static_cast<std::size_t>(n));
+}
+
 void AppendAllEscaped(std::string& out, std::string_view bytes) {
   for (const char byte : bytes) AppendEscaped(out, static_cast<unsigned char>(byte));
 }
 
 }  // namespace
 
-std::string VisibleControls(std::string_view text, Tabs tabs, Separators separators) {
+std::string VisibleControls(std::string_view text, Tabs tabs, Separators separators, Bidi bidi) {
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
@@ -56,6 +75,9 @@ std::string VisibleControls(std::string_view text, Tabs tabs, Separators separat
       if ((c == 0xC2 && second < 0xA0) ||  // U+0080 to U+009F
           (separators == Separators::kEscaped && IsSeparator(sequence))) {
         AppendAllEscaped(out, sequence);
+      } else if (const char32_t code = bidi == Bidi::kEscaped ? BidiControl(sequence) : 0;
+                 code != 0) {
+        AppendCodePoint(out, code);
       } else {
         out.append(sequence);
       }
@@ -84,9 +106,10 @@ ReportEntryParts SplitReportEntry(std::string_view entry, ReportEntry kind) {
   return {entry.substr(0, body), entry.substr(body)};
 }
 
-std::string VisibleReportEntry(std::string_view entry, ReportEntry kind, Separators separators) {
+std::string VisibleReportEntry(std::string_view entry, ReportEntry kind, Separators separators,
+                               Bidi bidi) {
   const ReportEntryParts parts = SplitReportEntry(entry, kind);
-  std::string shown = VisibleControls(parts.text, Tabs::kKept, separators);
+  std::string shown = VisibleControls(parts.text, Tabs::kKept, separators, bidi);
   shown.append(parts.lineEnds);
   return shown;
 }

@@ -24,6 +24,7 @@ class WriterView final : public CheckerView {
   void Finding(const FindingRecord& finding) override;
   void UnreadableFile(std::string_view name, std::string_view reason) override {
     unreadable_.push_back({std::string(name), std::string(reason)});
+    writer_.UnreadableFile(name, reason);
   }
 
   // Calls the writer's EndFolder with the run's counts.

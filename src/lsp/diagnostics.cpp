@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "lsp/features.h"
+#include "mapfile/line_ends.h"
 #include "mapfile/line_helpers.h"
 
 namespace zelvor::lsp {
@@ -138,6 +139,15 @@ Json Diagnostics(World& world, std::size_t file, const FeatureContext& context) 
     }
     diagnostics.push_back(std::move(diagnostic));
   }
+  // The findings of a map with LF-only line ends do not say why: this does,
+  // on its first line.
+  if (const std::string_view text = world.Text(file); EndsLinesWithLineFeedsAlone(text)) {
+    diagnostics.push_back(
+        {{"range", RangeJson(world.Lines(file), 0, text.find('\n'), context.encoding)},
+         {"severity", 2},
+         {"source", "zelvor"},
+         {"message", "This map's " + std::string(kLineFeedAdvice.substr(4))}});
+  }
   return diagnostics;
 }
 
@@ -164,6 +174,16 @@ std::string DiagnosticsText(World& world, std::size_t file, const FeatureContext
       AppendString(out, related->message);
       out += "}]";
     }
+    out += '}';
+  }
+  // The findings of a map with LF-only line ends do not say why: this does,
+  // on its first line.
+  if (const std::string_view text = world.Text(file); EndsLinesWithLineFeedsAlone(text)) {
+    if (out.size() > 1) out += ',';
+    out += "{\"range\":";
+    AppendRange(out, lines, {0, text.find('\n')}, context.encoding);
+    out += ",\"severity\":2,\"source\":\"zelvor\",\"message\":";
+    AppendString(out, "This map's " + std::string(kLineFeedAdvice.substr(4)));
     out += '}';
   }
   out += ']';

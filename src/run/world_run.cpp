@@ -1,7 +1,9 @@
 #include "run/world_run.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "mapfile/line_ends.h"
 #include "workdir/world_settings.h"
 
 namespace zelvor {
@@ -37,9 +39,29 @@ RunOutcome RunWorld(const RunRequest& request, CheckerView& view) {
   } else {
     checker.FolderLoad(request.folder);
   }
-  checker.TestCommand();
+  const std::vector<std::string>& names = checker.LocationFileName;
+  if (request.maps.empty()) {
+    checker.TestCommand();
+  } else {
+    for (const std::string& map : request.maps) {
+      if (const auto found = std::find(names.begin(), names.end(), map); found != names.end()) {
+        checker.TestLoadedFile(static_cast<std::size_t>(found - names.begin()));
+      } else {
+        outcome.mapsNotFound.push_back(map);
+      }
+    }
+    checker.DisplayResults();
+  }
   outcome.ran = true;
   outcome.counted = checker.Counted();
+  outcome.loadedMaps = names.size();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const bool tested = request.maps.empty() || std::find(request.maps.begin(), request.maps.end(),
+                                                          names[i]) != request.maps.end();
+    if (tested && EndsLinesWithLineFeedsAlone(checker.LocationFile[i])) {
+      outcome.lineFeedsAlone.push_back(names[i]);
+    }
+  }
   return outcome;
 }
 

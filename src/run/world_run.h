@@ -39,6 +39,9 @@ struct RunRequest {
   std::vector<CheckSwitch> switches;
   // Threads to read and test files on (1: the calling thread only).
   unsigned threads = 1;
+  // The map files (names) to test and show, each in the whole world, then
+  // the verdict of those alone; empty: the Test command over every map.
+  std::vector<std::string> maps;
 };
 
 // The optional checks of a run, or why its zelvor.toml cannot be read
@@ -55,6 +58,10 @@ struct RunOutcome {
   std::string settingsError;
   // The findings no directive suppressed.
   FindingCounts counted;
+  std::size_t loadedMaps = 0;             // the map files the load read
+  std::vector<std::string> mapsNotFound;  // of request.maps: not among them
+  // The maps tested whose lines end in LF alone (one line to the checker).
+  std::vector<std::string> lineFeedsAlone;
 };
 
 // Loads the world on a fresh checker that tells view, and tests it.

@@ -147,6 +147,47 @@ FileRead ReadRegularFile(const std::string& path) {
   return {std::move(content), {}};
 }
 
+SmallFileRead ReadSmallRegularFile(const std::string& path, std::size_t limit) {
+  using Status = SmallFileRead::Status;
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return {Status::kFailed, {}, std::strerror(errno)};
+  }
+  // What the entry leads to, looked at before it is opened: a device is
+  // never opened at all.
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) {
+    const int error = errno;
+    if (S_ISLNK(entry.st_mode) && (error == ENOENT || error == ELOOP || error == ENOTDIR)) {
+      return {Status::kLinkToNothing, {}, std::strerror(error)};
+    }
+    return {Status::kFailed, {}, std::strerror(error)};
+  }
+  if (!S_ISREG(target.st_mode)) return {Status::kNotRegular, {}, {}};
+  // O_NONBLOCK and a second look: it may have been swapped for a FIFO since.
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) return {Status::kFailed, {}, std::strerror(errno)};
+  struct stat opened {};
+  if (::fstat(fd.get(), &opened) != 0) return {Status::kFailed, {}, std::strerror(errno)};
+  if (!S_ISREG(opened.st_mode)) return {Status::kNotRegular, {}, {}};
+  if (static_cast<std::uintmax_t>(opened.st_size) > limit) return {Status::kTooLarge, {}, {}};
+  std::string content(limit + 1, '\0');
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = ::read(fd.get(), content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return {Status::kFailed, {}, std::strerror(errno)};
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (done > limit) return {Status::kTooLarge, {}, {}};
+  content.resize(done);
+  return {Status::kRead, std::move(content), {}};
+}
+
 std::optional<std::string> ReadFirstLine(const std::string& path, std::size_t maxBytes) {
   const FileDescriptor fd = OpenRegularFile(path, nullptr);
   if (!fd.valid()) return std::nullopt;

@@ -36,6 +36,29 @@ struct FileRead {
 // problem ("File too large").
 FileRead ReadRegularFile(const std::string& path);
 
+// The outcome of reading a small file that is optional but, when there, must
+// be a regular file of at most a given size.
+struct SmallFileRead {
+  enum class Status {
+    kRead,           // bytes holds the content
+    kMissing,        // no entry of that name
+    kNotRegular,     // a folder, FIFO, socket or device: never opened
+    kLinkToNothing,  // a link that leads nowhere or loops
+    kTooLarge,       // larger than the limit
+    kFailed,         // could not be read: problem says why
+  };
+  Status status = Status::kMissing;
+  std::string bytes;
+  std::string problem;
+};
+
+// The content of path when it is a regular file of at most limit bytes.
+// Links are followed, as for maps, so that a world may link a shared file;
+// but a link that leads nowhere is reported, not taken for a missing file.
+// Never waits on a FIFO; a file that grows while it is read is still cut off
+// at limit + 1 bytes.
+SmallFileRead ReadSmallRegularFile(const std::string& path, std::size_t limit);
+
 // The first line of a file, without its line end; nothing when the file cannot
 // be read or its first line is longer than maxBytes.
 std::optional<std::string> ReadFirstLine(const std::string& path, std::size_t maxBytes);

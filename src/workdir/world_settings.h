@@ -5,6 +5,7 @@
 // Read by zelvor-check and the language server; the window does not read it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,12 @@
 namespace zelvor {
 
 inline constexpr std::string_view kWorldSettingsName = "zelvor.toml";
+
+// A settings file needs a few lines: a larger one is refused unread.
+inline constexpr std::size_t kLargestSettings = std::size_t{64} << 10;
+// Settings need two levels ([checks], its lists); deeper text is refused
+// before the TOML library, which descends once per level, reads it.
+inline constexpr std::size_t kDeepestSettings = 32;
 
 struct WorldSettings {
   bool present = false;  // the folder has a zelvor.toml
@@ -25,7 +32,10 @@ struct WorldSettings {
 struct WorldSettingsResult {
   WorldSettings settings;
   // Empty when the settings could be read; otherwise one line naming the
-  // file, line and column: "PATH:LINE:COLUMN: what is wrong".
+  // file, line and column: "PATH:LINE:COLUMN: what is wrong". Words quoted
+  // from the file are cut to a few dozen characters, and control, line
+  // separator and bidirectional characters are escaped (\xNN, \u{XXXX}):
+  // it can go to a terminal or an editor as it is.
   std::string error;
 };
 
@@ -35,7 +45,10 @@ WorldSettingsResult ParseWorldSettings(std::string_view text, std::string_view p
 
 // The settings of the world in folder (ending with "/" or not; relative to the
 // current folder, or absolute): none when it has no zelvor.toml. Errors name
-// the file as folder + "zelvor.toml" ("./zelvor.toml" for "").
+// the file as folder + "zelvor.toml" ("./zelvor.toml" for ""). Read like a
+// map: links followed, never waiting on a FIFO; anything but a regular file,
+// a link that leads nowhere or loops, and a file over kLargestSettings are
+// errors.
 WorldSettingsResult ReadWorldSettings(std::string_view folder);
 
 // The optional checks a run makes: the settings' enable, then their disable,

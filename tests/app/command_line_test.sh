@@ -16,6 +16,17 @@ for option in --version -V; do
   case "$out" in "zelvor "[0-9]*.[0-9]*) ;; *) fail "$option printed: $out" ;; esac
 done
 
+# Unknown options and stray words are usage errors, also without a display;
+# the toolkit's own options are not.
+for args in "--frobnicate" "-x" "maps" "--style=fusion --bogus" "-platform offscreen --nope"; do
+  # shellcheck disable=SC2086
+  err=$(run $args 2>&1 >/dev/null)
+  status=$?
+  [ "$status" -eq 2 ] || fail "$args: exit status $status"
+  case "$err" in "zelvor: unknown option '"*|"zelvor: unexpected argument '"*) ;;
+    *) fail "$args said: $err" ;; esac
+done
+
 # A full disk, and a closed standard output.
 err=$(run --help 2>&1 >/dev/full)
 status=$?

@@ -48,6 +48,46 @@ TEST(VisibleControls, EscapesLineSeparatorsWhenAsked) {
             "e\xE2\x80\xAA\\x0A");  // U+202A is no separator
 }
 
+// The bidirectional controls are escaped only when asked, each as its code
+// point; their neighbours and broken sequences are not theirs.
+TEST(VisibleControls, EscapesBidirectionalControlsWhenAsked) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"\xD8\x9C", "\\u{061C}"},
+           {"\xE2\x80\x8E", "\\u{200E}"},
+           {"\xE2\x80\x8F", "\\u{200F}"},
+           {"\xE2\x80\xAA", "\\u{202A}"},
+           {"\xE2\x80\xAB", "\\u{202B}"},
+           {"\xE2\x80\xAC", "\\u{202C}"},
+           {"\xE2\x80\xAD", "\\u{202D}"},
+           {"a\xE2\x80\xAE"
+            "b",
+            "a\\u{202E}b"},
+           {"\xE2\x81\xA6", "\\u{2066}"},
+           {"\xE2\x81\xA7", "\\u{2067}"},
+           {"\xE2\x81\xA8", "\\u{2068}"},
+           {"\xE2\x81\xA9\x1b", "\\u{2069}\\x1B"},
+           // Neighbours: U+200D, U+2010, U+2029 (a separator), U+202F, U+2065,
+           // U+206A, U+061B; then a cut sequence.
+           {"\xE2\x80\x8D\xE2\x80\x90\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xD8\x9B",
+            "\xE2\x80\x8D\xE2\x80\x90\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xD8\x9B"},
+           {"\xE2\x80", "\xE2\\x80"},  // a lone continuation byte, as before
+       }) {
+    EXPECT_EQ(VisibleControls(c.text, Tabs::kKept, Separators::kKept, Bidi::kEscaped), c.shown)
+        << c.shown;
+    EXPECT_EQ(VisibleControls(c.text),
+              VisibleControls(c.text, Tabs::kKept, Separators::kKept, Bidi::kKept));
+  }
+  EXPECT_EQ(VisibleControls("\xE2\x80\xAE"), "\xE2\x80\xAE");
+  EXPECT_EQ(VisibleReportEntry(" Testing \xE2\x80\xAE"
+                               "x\n",
+                               ReportEntry::kBanner, Separators::kKept, Bidi::kEscaped),
+            " Testing \\u{202E}x\n");
+}
+
 // Only the checker's own line ends after an entry are kept: all of them
 // after an ordinary entry, one after a banner, whose title may end in line
 // feeds; every other control is the map's.

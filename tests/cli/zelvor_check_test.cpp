@@ -87,10 +87,14 @@ TEST(ZelvorCheckTest, ExitStatusFollowsTheVerdictAndUnreadableFolders) {
   EXPECT_EQ(missing.err, "zelvor-check: nowhere: No such file or directory\n");
   EXPECT_NE(missing.out.find(" Testing Warn\n"), std::string::npos);  // the other folder ran
 
-  const Outcome file = RunCheck({"--color=never", clean.path() + "w.loc"}, cwd.path());
-  EXPECT_EQ(file.status, 2);
-  EXPECT_EQ(file.out, "");
-  EXPECT_NE(file.err.find("Not a directory"), std::string::npos);
+  // A folder with no map file is a wrong path, never a clean world.
+  TempWorld empty;
+  empty.Write("notes.txt", "no maps here");
+  const Outcome none = RunCheck({"--color=never", empty.path()}, cwd.path());
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err, "zelvor-check: " + empty.path() + ": no map file (*.loc) in this folder\n");
+  EXPECT_EQ(none.out,
+            " Working Directory is " + empty.path() + "\n\n      No errors in these files\n");
 }
 
 TEST(ZelvorCheckTest, RelativeFoldersAreNamedAsTheShellSeesThem) {
@@ -163,6 +167,38 @@ TEST(ZelvorCheckTest, AMalformedWorldSettingsFileStopsTheRun) {
   }
 }
 
+// A zelvor.toml written to hurt stops the run at once, with one line whose
+// words from the file are escaped and cut; watch mode too.
+TEST(ZelvorCheckTest, HostileWorldSettingsStopTheRunWithoutWaitingOrRawBytes) {
+  struct Case {
+    std::string name;
+    std::string settings;  // empty: a FIFO
+    std::string error;     // after the file's path
+  };
+  for (const Case& c : std::vector<Case>{
+           {"fifo", "", ":1:1: cannot be read: not a regular file"},
+           {"controls",
+            "[checks]\nenable = [\"\\u001b]0;x\\u0007\\u202E" + std::string(90, 'y') + "\"]\n",
+            ":2:11: unknown check '\\x1B]0;x\\x07\\u{202E}" + std::string(53, 'y') + "...'"},
+       }) {
+    SCOPED_TRACE(c.name);
+    TempWorld world;
+    world.Write("a.loc", Map("ab"));
+    if (c.settings.empty()) {
+      world.MakeFifo("zelvor.toml");
+    } else {
+      world.Write("zelvor.toml", c.settings);
+    }
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--color=always", "."}, {"--watch", "."}}) {
+      const Outcome run = RunCheck(args, world.path());
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "zelvor-check: ./zelvor.toml" + c.error + "\n");
+    }
+  }
+}
+
 TEST(ZelvorCheckTest, SuppressedFindingsDoNotCountForTheExitStatus) {
   TempWorld world;
   world.Write("space.loc", kSpace);
@@ -189,7 +225,7 @@ TEST(ZelvorCheckTest, HelpVersionAndUsageErrors) {
   TempWorld cwd;
   const Outcome help = RunCheck({"--help"}, cwd.path());
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: zelvor-check [OPTION]... FOLDER...\n"));
+  EXPECT_TRUE(help.out.starts_with("Usage: zelvor-check [OPTION]... FOLDER|MAP...\n"));
   EXPECT_EQ(RunCheck({"--version"}, cwd.path()).out, "zelvor-check 0.16\n");
   const Outcome bad = RunCheck({"--frobnicate", "."}, cwd.path());
   EXPECT_EQ(bad.status, 2);

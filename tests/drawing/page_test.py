@@ -234,6 +234,17 @@ class PageTest(unittest.TestCase):
         self.assertEqual(missing.returncode, 2)
         parse(missing.stdout)  # still a whole page
 
+    def test_line_feed_only_maps_are_named_on_the_page(self):
+        write_world(self.folder, {b"space.loc": SPACE,
+                                  b"lf.loc": loc_file("Lf", [("1", "A", "x", "")]).replace(
+                                      b"\r", b"\n")})
+        doc = parse(run(self.folder).stdout)
+        notes = {name: [text(p) for p in s.iter("p") if p.get("class") == "line-ends"]
+                 for name, s in sections(doc).items()}
+        self.assertEqual(notes["space.loc"], [])
+        self.assertEqual(len(notes["lf.loc"]), 1)
+        self.assertIn("*.loc -text", notes["lf.loc"][0])
+
     def test_map_without_named_locations_gives_a_page(self):
         _, doc = self.page({b"space.loc": SPACE,
                             b"empty.loc": loc_file("Empty", [("1", None, "x", "n='2'")]),

@@ -162,7 +162,10 @@ local function quick_fix_from_make(dir)
   H.check(#expected >= 2, 'zelvor-check found the faults: ' .. vim.inspect(expected))
 
   open(world .. '/mire.loc')
+  -- FORCE_COLOR in the environment (common in CI) must not colour :make's lines.
+  vim.env.FORCE_COLOR = '1'
   vim.cmd('silent make!')
+  vim.env.FORCE_COLOR = nil
   local got = {}
   for _, entry in ipairs(vim.fn.getqflist()) do
     table.insert(got, { vim.fn.fnamemodify(vim.fn.bufname(entry.bufnr), ':t'), entry.lnum, entry.type })

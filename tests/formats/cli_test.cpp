@@ -196,7 +196,8 @@ TEST(ExitStatus, UsageErrorsQuoteControlCharactersVisibly) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
             "zelvor-check: invalid value '\\x1B[2Jxml\\x0A' for '--format': use report, gcc, "
-            "json, github, sarif or html\nTry 'zelvor-check --help' for more information.\n");
+            "json, github, gitlab, junit, sarif or html\nTry 'zelvor-check --help' for more "
+            "information.\n");
 }
 
 TEST(Colour, FlagsAndEnvironmentPerFormat) {
@@ -219,7 +220,8 @@ TEST(Colour, FlagsAndEnvironmentPerFormat) {
       {"report", {}, {{"NO_COLOR", ""}, {"FORCE_COLOR", "1"}, {"TERM", "dumb"}}, true},
       {"report", {}, {{"NO_COLOR", ""}, {"FORCE_COLOR", "0"}}, false},
       {"gcc", {}, {{"NO_COLOR", ""}, {"FORCE_COLOR", "false"}}, false},
-      {"report", {"--color", "always"}, plain, true},
+      {"report", {"--color"}, plain, true},
+      {"report", {"--color=always", "--no-color"}, plain, false},
       // Machine-read formats never carry colour.
       {"json", {"--color=always"}, plain, false},
       {"github", {"--color=always"}, {{"NO_COLOR", ""}, {"FORCE_COLOR", "1"}}, false},
@@ -243,7 +245,7 @@ TEST(ManPage, DescribesEveryOption) {
   std::ifstream file(ZELVOR_MAN_PAGE);
   ASSERT_TRUE(file) << ZELVOR_MAN_PAGE;
   const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  const std::regex option("--([a-z]+)");
+  const std::regex option("--([a-z][a-z-]*)");
   std::set<std::string> options;
   for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), option);
        it != std::sregex_iterator(); ++it) {
@@ -251,10 +253,12 @@ TEST(ManPage, DescribesEveryOption) {
   }
   EXPECT_GE(options.size(), 6u);
   for (const std::string& name : options) {
-    EXPECT_NE(page.find("\\-\\-" + name), std::string::npos) << "--" << name;
+    EXPECT_NE(page.find("\\-\\-" + std::regex_replace(name, std::regex("-"), "\\-")),
+              std::string::npos)
+        << "--" << name;
   }
-  for (const std::string word : {"report", "gcc", "json", "github", "sarif", "NO_COLOR",
-                                 "FORCE_COLOR", "TERM", "fileformats"}) {
+  for (const std::string word : {"report", "gcc", "json", "github", "gitlab", "junit", "sarif",
+                                 "NO_COLOR", "FORCE_COLOR", "TERM", "fileformats"}) {
     EXPECT_NE(page.find(word), std::string::npos) << word;
   }
 }

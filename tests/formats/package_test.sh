@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds the Debian package from the build tree as `make package` does, into a
-# temporary folder, and checks what it holds, what it depends on, that the
-# distribution's checkers pass it and what it installs, that its programs are
-# hardened, and that the programs it unpacks run.
+# Builds the Debian packages from the build tree as `make package` does, into
+# a temporary folder, and checks what each holds, what it depends on (no Qt
+# for zelvor-check), that the distribution's checkers pass them and what they
+# install, that their programs are hardened, and that the programs they
+# unpack run.
 #   package_test.sh BUILD_DIR SOURCE_DIR hardened|plain
 set -eu
 build=$1
@@ -15,16 +16,23 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack"; }
+deb=$(ls "$work"/out/zelvor-check_*.deb 2>/dev/null) || fail "no zelvor-check package: $(ls "$work/out")"
+window=
+if [ -f "$build/zelvor" ]; then
+  window=$(ls "$work"/out/zelvor_*.deb 2>/dev/null) || fail "no zelvor package: $(ls "$work/out")"
+fi
 set -- "$work"/out/*.deb
-[ "$#" -eq 1 ] && [ -f "$1" ] || fail "expected one .deb, got: $*"
-deb=$1
+[ "$#" -eq $([ -n "$window" ] && echo 2 || echo 1) ] || fail "unexpected packages: $*"
 
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
 for path in ./usr/bin/zelvor-check ./usr/share/man/man1/zelvor-check.1.gz \
   ./usr/bin/zelvor-lsp ./usr/share/man/man1/zelvor-lsp.1.gz \
-  ./usr/share/doc/zelvor/copyright ./usr/share/doc/zelvor/changelog.gz; do
-  grep -qx "$path" "$work/contents" || fail "$path is not in the package"
+  ./usr/share/doc/zelvor-check/copyright ./usr/share/doc/zelvor-check/changelog.gz; do
+  grep -qx "$path" "$work/contents" || fail "$path is not in the zelvor-check package"
 done
+# Nothing of the window, and no Qt, in the checker's package.
+grep -E 'zelvor\.desktop|/bin/zelvor$|icons|metainfo' "$work/contents" &&
+  fail "the window's files are in the zelvor-check package"
 # The Vim runtime files where Vim and Neovim each look, and Neovim's client set-up.
 for dir in ./usr/share/vim/vimfiles ./usr/share/nvim/site; do
   for file in ftdetect/kestrane.vim ftplugin/kestrane.vim syntax/kestrane.vim; do
@@ -34,26 +42,37 @@ done
 grep -qx ./usr/share/nvim/site/lua/zelvor.lua "$work/contents" || fail "no zelvor.lua"
 depends=$(dpkg-deb -f "$deb" Depends)
 case "$depends" in *libstdc++6*) ;; *) fail "Depends lacks the C++ runtime: $depends" ;; esac
-if grep -qx ./usr/bin/zelvor "$work/contents"; then
-  # The window: Qt's widgets and, loaded at run time, its platform plugins.
+case "$depends" in *qt6*|*libqt*) fail "zelvor-check depends on Qt: $depends" ;; esac
+if [ -n "$window" ]; then
+  dpkg-deb -c "$window" | awk '{print $NF}' >"$work/window-contents"
+  # The window: Qt's widgets and, loaded at run time, its platform plugins;
+  # and the checker's package, so that it gives what the one package gave.
+  depends=$(dpkg-deb -f "$window" Depends)
   case "$depends" in *libqt6widgets6*) ;; *) fail "Depends lacks Qt Widgets: $depends" ;; esac
   case "$depends" in *qt6-qpa-plugins*) ;; *) fail "Depends lacks qt6-qpa-plugins: $depends" ;; esac
-  for path in ./usr/share/applications/zelvor.desktop ./usr/share/man/man1/zelvor.1.gz \
-    ./usr/share/metainfo/org.zelvor.zelvor.metainfo.xml \
-    ./usr/share/icons/hicolor/scalable/apps/zelvor.svg; do
-    grep -qx "$path" "$work/contents" || fail "$path is not in the package"
+  case "$depends" in *"zelvor-check (= "*) ;; *) fail "Depends lacks zelvor-check: $depends" ;; esac
+  for path in ./usr/bin/zelvor ./usr/share/applications/zelvor.desktop \
+    ./usr/share/man/man1/zelvor.1.gz ./usr/share/metainfo/org.zelvor.zelvor.metainfo.xml \
+    ./usr/share/icons/hicolor/scalable/apps/zelvor.svg \
+    ./usr/share/doc/zelvor/copyright ./usr/share/doc/zelvor/changelog.gz; do
+    grep -qx "$path" "$work/window-contents" || fail "$path is not in the zelvor package"
   done
   for side in 16 22 24 32 48 64 128 256 512; do
-    grep -qx "./usr/share/icons/hicolor/${side}x$side/apps/zelvor.png" "$work/contents" ||
+    grep -qx "./usr/share/icons/hicolor/${side}x$side/apps/zelvor.png" "$work/window-contents" ||
       fail "no ${side}x$side icon"
   done
+  grep -E 'zelvor-check|zelvor-lsp|vimfiles' "$work/window-contents" &&
+    fail "the checker's files are in the zelvor package"
 fi
 
 # No error and no warning from the distribution's package checker.
-lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian" >&2; fail "lintian"; }
-grep -E '^[EW]: ' "$work/lintian" >&2 && fail "lintian"
+for package in "$deb" $window; do
+  lintian --fail-on error,warning "$package" >"$work/lintian" 2>&1 ||
+    { cat "$work/lintian" >&2; fail "lintian $(basename "$package")"; }
+  grep -E '^[EW]: ' "$work/lintian" >&2 && fail "lintian $(basename "$package")"
+done
 
-dpkg-deb -x "$deb" "$work/root"
+for package in "$deb" $window; do dpkg-deb -x "$package" "$work/root"; done
 for page in "$work"/root/usr/share/man/man1/*.1.gz; do
   gzip -dc "$page" >"$work/page.1"
   lint=$(mandoc -T lint "$work/page.1" 2>&1) && [ -z "$lint" ] || fail "mandoc -T lint: $lint"

@@ -23,12 +23,22 @@ def validator(prefix):
     return tool
 
 
+def write_unreadable(folder):
+    format_worlds.write(folder, b"space.loc", format_worlds.SPACE)
+    with open(os.path.join(folder, "huge.loc"), "wb") as f:
+        f.truncate(2 << 30)
+
+
 def main():
     binary, prefix, examples = (os.path.abspath(a) for a in sys.argv[1:4])
     tool = validator(prefix)
     root = tempfile.mkdtemp(prefix="zelvor-sarif-")
     folders = format_worlds.make_worlds(root)
+    # A map that cannot be read (larger than the checker reads, as a sparse
+    # file, since root reads any file): named in the invocation.
+    write_unreadable(os.path.join(root, "unreadable"))
     logs = {
+        "unreadable.sarif": (["unreadable"], root),
         "worlds.sarif": (folders, root),
         "examples.sarif": (["faulty-world", "clean-world"], examples),
         "clean.sarif": (["clean-world"], examples),
@@ -44,8 +54,18 @@ def main():
         with open(log, "wb") as out:
             status = subprocess.run([binary, "--format=sarif"] + args, cwd=cwd, stdout=out,
                                     check=False).returncode
-        assert status in (0, 1), (name, status)
-        json.load(open(log, encoding="utf-8"))  # strict JSON, valid UTF-8
+        wanted = (2,) if name == "unreadable.sarif" else (0, 1)
+        assert status in wanted, (name, status)
+        sarif = json.load(open(log, encoding="utf-8"))  # strict JSON, valid UTF-8
+        invocation = sarif["runs"][0]["invocations"][0]
+        if name == "unreadable.sarif":
+            assert not invocation["executionSuccessful"], invocation
+            [notice] = invocation["toolExecutionNotifications"]
+            assert notice["level"] == "error", notice
+            uri = notice["locations"][0]["physicalLocation"]["artifactLocation"]["uri"]
+            assert uri == "unreadable/huge.loc", uri
+        else:
+            assert invocation == {"executionSuccessful": True}, invocation
         report = log + ".validation.sarif"
         result = subprocess.run([tool, "validate", "--rule-kind", "Sarif;Gh;Ghas", "-o", report, log],
                                 cwd=root, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,

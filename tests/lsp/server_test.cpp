@@ -127,6 +127,30 @@ TEST_F(LspServerTest, ShowsExactlyWhatTheCheckerReportsForEveryLineEnd) {
   }
 }
 
+// A map whose lines end in LF alone is one line to the checker; beside the
+// checker's findings, one diagnostic on its first line says why.
+TEST_F(LspServerTest, NamesLineFeedOnlyMapsOnTheirFirstLine) {
+  const std::string lf = JoinLines(kPellmoor, "\n");
+  world.Write("pellmoor.loc", lf);
+  world.Write("space.loc", JoinLines(kSpaceMap));
+  client.Initialize();
+  client.Notify("textDocument/didOpen", OpenParams(world / "pellmoor.loc", lf));
+  WaitForWorld(2);
+  Settle();
+  std::size_t named = 0;
+  for (const Json& d : DiagnosticsOf("pellmoor.loc")) {
+    if (d.contains("code")) continue;  // the checker's findings
+    ++named;
+    EXPECT_EQ(d["severity"], 2);
+    EXPECT_EQ(d["range"]["start"]["line"], 0);
+    EXPECT_EQ(d["range"]["end"]["character"], lf.find('\n'));
+    EXPECT_EQ(d["message"].get<std::string>().rfind("This map's lines end in LF alone", 0), 0u)
+        << d;
+  }
+  EXPECT_EQ(named, 1u);
+  for (const Json& d : DiagnosticsOf("space.loc")) EXPECT_TRUE(d.contains("code")) << d;
+}
+
 TEST_F(LspServerTest, RangesCountCharactersInTheNegotiatedEncoding) {
   // A Latin-1 file on disk: "é" is one character, two bytes once decoded.
   const std::string header = "<kestrane-map title='\xe9t\xe9' from='1' to='Sol.Sol Space.42'>";
@@ -541,6 +565,24 @@ TEST_F(LspServerTest, FollowsTheWorldsDirectivesSettingsAndUnreadableMaps) {
   EXPECT_EQ((*unreadable)["params"]["type"], 2);
 }
 
+// A zelvor.toml that is a FIFO is refused, not waited on: the server says so
+// and checks the world with the standard rules.
+TEST_F(LspServerTest, RefusesASettingsFifoWithoutWaiting) {
+  world.Write("pellmoor.loc", JoinLines(kPellmoor));
+  world.Write("space.loc", JoinLines(kSolSpace));
+  world.MakeFifo("zelvor.toml");
+  client.Initialize();
+  client.Notify("textDocument/didOpen", OpenParams(world / "pellmoor.loc", JoinLines(kPellmoor)));
+  WaitForWorld(2);
+  Settle();
+  const auto refused =
+      std::find_if(client.others().begin(), client.others().end(),
+                   [](const Json& m) { return m.value("method", "") == "window/showMessage"; });
+  ASSERT_NE(refused, client.others().end());
+  EXPECT_EQ((*refused)["params"]["message"],
+            "zelvor: " + world / "zelvor.toml:1:1: cannot be read: not a regular file");
+}
+
 }  // namespace
 }  // namespace zelvor::test_support
 
@@ -577,6 +619,9 @@ std::multiset<PlacedFinding> EditorPlaces(const LspClient& client, const std::st
   for (const auto& [uri, diagnostics] : client.diagnostics()) {
     if (uri.rfind(FileUri(folder), 0) != 0) continue;
     for (const Json& d : diagnostics) {
+      // The note on a map with LF-only line ends is no finding (it has no
+      // rule id); NamesLineFeedOnlyMapsOnTheirFirstLine checks it.
+      if (!d.contains("code")) continue;
       shown.insert({uri.substr(uri.rfind('/') + 1), d["range"]["start"]["line"].get<int>() + 1,
                     d["range"]["start"]["character"].get<int>() + 1,
                     d["severity"] == 1 ? "error" : "warning", d["message"].get<std::string>()});

@@ -25,8 +25,10 @@ namespace {
 
 constexpr std::string_view kForgedVerdict = "      No errors in these files";
 
-// A world whose map brings control characters everywhere it can; it has
-// errors, so an honest report never says it has none.
+// A world whose map brings control characters everywhere it can, and a
+// second map, valid UTF-8, the bidirectional controls U+2066 and U+202E
+// that reorder a line; it has errors, so an honest report never says it has
+// none.
 struct HostileWorld {
   TempWorld base;
   std::string folder = base / "w\x1b[2J\n      No errors in these files\n";
@@ -38,6 +40,9 @@ struct HostileWorld {
                            std::string(kForgedVerdict) + "\n'>",
                        "<location num='1\x1b[8m\x9b'>", "<name>Hut</name>", "<exits n='9'/>",
                        "</location>", "</kestrane-map>"}));
+    WriteFile(folder + "/f.loc", MapText({"<?xml ?>", "<kestrane-map title='\xE2\x81\xA6Tarn'>",
+                                          "<location num='2\xE2\x80\xAE'>", "<name>Hut</name>",
+                                          "<exits n='9'/>", "</location>", "</kestrane-map>"}));
   }
 };
 
@@ -92,17 +97,49 @@ std::string WithoutOwnColours(std::string output) {
 }
 
 // The control bytes (tab and the line feeds ending lines excepted) and C1
-// controls left in output once its own colours are taken out.
+// controls, as UTF-8 or as lone bytes, left in output once its own colours
+// are taken out.
 std::string LeakedControls(const std::string& output) {
   std::string leaked;
   const std::string text = WithoutOwnColours(output);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    const bool c1 =
-        c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0;
-    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F || (c >= 0x80 && c < 0xA0) || c1) {
+    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
+    if (length > 1 && i + length <= text.size()) {
+      bool sequence = true;
+      for (std::size_t k = 1; k < length; ++k) {
+        sequence = sequence && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+      }
+      if (sequence) {
+        if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) leaked.push_back(text[i]);
+        i += length - 1;
+        continue;
+      }
+    }
+    if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
       leaked.push_back(text[i]);
     }
+  }
+  return leaked;
+}
+
+// The bidirectional controls left in output, as "U+XXXX" words.
+std::string LeakedBidi(const std::string& output) {
+  std::string leaked;
+  for (const auto& [bytes, name] :
+       std::vector<std::pair<std::string, std::string>>{{"\xD8\x9C", "U+061C "},
+                                                        {"\xE2\x80\x8E", "U+200E "},
+                                                        {"\xE2\x80\x8F", "U+200F "},
+                                                        {"\xE2\x80\xAA", "U+202A "},
+                                                        {"\xE2\x80\xAB", "U+202B "},
+                                                        {"\xE2\x80\xAC", "U+202C "},
+                                                        {"\xE2\x80\xAD", "U+202D "},
+                                                        {"\xE2\x80\xAE", "U+202E "},
+                                                        {"\xE2\x81\xA6", "U+2066 "},
+                                                        {"\xE2\x81\xA7", "U+2067 "},
+                                                        {"\xE2\x81\xA8", "U+2068 "},
+                                                        {"\xE2\x81\xA9", "U+2069 "}}) {
+    if (output.find(bytes) != std::string::npos) leaked += name;
   }
   return leaked;
 }
@@ -141,6 +178,11 @@ TEST(TerminalInjection, NoControlByteReachesATerminalInAnyFormat) {
     const std::string label = c.args.front() + (c.onTerminal ? " on a terminal" : " into a pipe");
     EXPECT_EQ(run.status, 1) << label;
     EXPECT_EQ(LeakedControls(run.out + run.err), "") << label;
+    // The report and the names on standard error; the machine formats keep
+    // their bytes.
+    if (c.args.size() == 1 && c.args[0].starts_with("--color")) {
+      EXPECT_EQ(LeakedBidi(run.out + run.err), "") << label;
+    }
     EXPECT_FALSE(HasForgedVerdict(run.out)) << label << "\n" << run.out;
   }
 
@@ -152,6 +194,8 @@ TEST(TerminalInjection, NoControlByteReachesATerminalInAnyFormat) {
       << report;
   EXPECT_NE(report.find("Location 1\\x1B[8m\\xC2\\x9B has a 'north' link"), std::string::npos)
       << report;
+  EXPECT_NE(report.find(" Testing \\u{2066}Tarn\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("Location 2\\u{202E} has a 'north' link"), std::string::npos) << report;
 }
 
 // Into a pipe without colour the report is the report field's text, byte for
@@ -162,6 +206,7 @@ TEST(TerminalInjection, PipeWithoutColourKeepsTheReportFieldsBytes) {
   const ProcessResult run = RunCheck({"--color=never", world.folder});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, checked.report);
+  EXPECT_EQ(LeakedBidi(run.out), "U+202E U+2066 ");
 
   const ProcessResult missing = RunCheck({world.folder + "/gone\x1b]0;x\x07"});
   EXPECT_EQ(missing.status, 2);

@@ -390,6 +390,55 @@ TEST(Directives, ApplyOnlyInsideTheirOwnLocation) {
   }
 }
 
+// Directive counts: every finding meets the directives of its own location
+// only, however many a map holds; a directive is used once any finding of
+// its rule and location was suppressed by it.
+TEST(Directives, CountedByLocationAndRuleAtAnyNumber) {
+  struct World {
+    std::string name;
+    std::size_t rooms;
+    std::size_t repeats;  // of each room's directive lines
+  };
+  for (const World& c : std::vector<World>{
+           {"few", 3, 1}, {"many rooms", 3000, 1}, {"many directives in each room", 30, 200}}) {
+    SCOPED_TRACE(c.name);
+    // Room k's north exit leads nowhere; by k % 3 its directives suppress
+    // that finding, suppress it and name a rule with nothing to suppress, or
+    // only name that rule.
+    std::vector<std::string> body;
+    std::size_t kept = 0;
+    for (std::size_t k = 1; k <= c.rooms; ++k) {
+      const std::string number = std::to_string(k);
+      body.push_back("<location num='" + number + "'>");
+      body.push_back("<name>Room " + number + "</name>");
+      body.push_back("<exits n='" + std::to_string(c.rooms + k) + "'/>");
+      for (std::size_t r = 0; r < c.repeats; ++r) {
+        body.emplace_back(k % 3 == 0   ? "<!-- zelvor-disable dangling-exit -->"
+                          : k % 3 == 1 ? "<!-- zelvor-disable one-way-exit, ZV401 -->"
+                                       : "<!-- zelvor-disable one-way-exit -->");
+      }
+      body.emplace_back("</location>");
+      kept += k % 3 == 2 ? 1 : 0;
+    }
+    const auto run = CheckMap(Map(body), Only(RuleId::kUnusedDirective));
+    std::size_t suppressed = 0;
+    std::size_t unused = 0;
+    for (const auto& record : run->log.records) {
+      suppressed += record.suppressed ? 1 : 0;
+      if (record.rule == RuleId::kUnusedDirective) {
+        ++unused;
+        ASSERT_TRUE(record.spot.location.has_value());
+        EXPECT_NE(std::stoul(*record.spot.location) % 3, 0u) << *record.spot.location;
+      }
+    }
+    const std::size_t oneWayNamed = c.rooms - c.rooms / 3;  // k % 3 is 1 or 2
+    EXPECT_EQ(run->countedErrors, kept);
+    EXPECT_EQ(suppressed, c.rooms - kept);
+    EXPECT_EQ(unused, oneWayNamed * c.repeats);
+    EXPECT_EQ(run->countedWarnings, unused);
+  }
+}
+
 TEST(Directives, ReadNamesWithTheirPlaces) {
   struct Line {
     std::string text;

@@ -12,8 +12,9 @@ setlocal iskeyword+=-
 setlocal matchpairs+=<:>
 
 " :make checks the map's folder; the quick-fix list reads zelvor-check's gcc
-" format (the count line at the end is no finding).
-setlocal makeprg=zelvor-check\ --format=gcc\ %:h:S
+" format (the count line at the end is no finding), without colour even when
+" FORCE_COLOR is set.
+setlocal makeprg=zelvor-check\ --format=gcc\ --color=never\ %:h:S
 setlocal errorformat=%f:%l:%c:\ %trror:\ %m,%f:%l:%c:\ %tarning:\ %m,%f:%l:\ %trror:\ %m,%f:%l:\ %tarning:\ %m,%-G%.%#
 
 let b:undo_ftplugin = 'setlocal commentstring< comments< iskeyword< matchpairs<'
