@@ -132,6 +132,8 @@ void Server::HandleRequest(const Json& id, const std::string& method, const Json
     return;
   }
   if (method == "shutdown") {
+    // The last edits' diagnostics go out before the answer, not never.
+    Flush();
     shutdown_ = true;
     SendMessage(ResultMessage(id, nullptr));
     return;
