@@ -333,7 +333,7 @@ class ExitDrawer {
       }
     }
     Add(ExitDrawing::kStubs, Stub(AnchorOf(from, e.direction), 0));
-    const Direction back = Opposite(e.direction);
+    const Direction back = OppositeDirection(e.direction);
     std::uint8_t& used = slots_[*e.to][back];
     std::size_t slot = 0;
     if (Target(*e.to, back) != e.from) {

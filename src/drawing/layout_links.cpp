@@ -4,21 +4,6 @@
 
 namespace zelvor::drawing {
 
-Direction Opposite(Direction d) {
-  switch (d) {
-    case kUp:
-      return kDown;
-    case kDown:
-      return kUp;
-    case kIn:
-      return kOut;
-    case kOut:
-      return kIn;
-    default:
-      return static_cast<Direction>((d + 4) % 8);
-  }
-}
-
 RoomLinks::RoomLinks(std::size_t roomCount, std::span<const LayoutExit> exits)
     : start_(roomCount + 1, 0), confirmed_(exits.size(), false) {
   const auto linked = [&](const LayoutExit& e) {
@@ -49,7 +34,7 @@ RoomLinks::RoomLinks(std::size_t roomCount, std::span<const LayoutExit> exits)
   }
   for (std::size_t i = 0; i < exits.size(); ++i) {
     const LayoutExit& e = exits[i];
-    confirmed_[i] = linked(e) && targets[*e.to][Opposite(e.direction)] == e.from;
+    confirmed_[i] = linked(e) && targets[*e.to][OppositeDirection(e.direction)] == e.from;
   }
 }
 

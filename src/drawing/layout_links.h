@@ -11,7 +11,6 @@
 namespace zelvor::drawing {
 
 inline bool IsCompass(Direction d) { return d < kUp; }
-Direction Opposite(Direction d);
 
 struct Link {
   std::size_t room = 0;  // the other room

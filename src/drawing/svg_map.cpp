@@ -314,7 +314,7 @@ struct Drawing {
                     layout.width, RoomAnchor(idPrefix, target));
     // The way in at the other end, unless the target's own exit back to
     // this room stands there already.
-    const Direction back = Opposite(exit.direction);
+    const Direction back = OppositeDirection(exit.direction);
     const auto [own, ownIndex] = OwnExit(target, back);
     if (own != nullptr && own->targetRoom == k) return;
     const auto bit = static_cast<std::uint16_t>(1U << static_cast<unsigned>(back));
