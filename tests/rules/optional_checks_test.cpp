@@ -418,7 +418,7 @@ TEST(Directives, CountedByLocationAndRuleAtAnyNumber) {
                                        : "<!-- zelvor-disable one-way-exit -->");
       }
       body.emplace_back("</location>");
-      kept += k % 3 == 2 ? 1 : 0;
+      if (k % 3 == 2) ++kept;
     }
     const auto run = CheckMap(Map(body), Only(RuleId::kUnusedDirective));
     std::size_t suppressed = 0;
