@@ -58,7 +58,7 @@ enum LongOnly : int {
 };
 
 struct OptionInfo {
-  option spec;
+  option longOption;
   const char* choices;  // what its value may be; null for an option without one
 };
 
@@ -89,7 +89,7 @@ constexpr const char* kShortOptions = "-:hVf:o:rj:w";
 
 const OptionInfo* OptionByCode(int code) {
   for (const OptionInfo& info : kOptions) {
-    if (info.spec.val == code) return &info;
+    if (info.longOption.val == code) return &info;
   }
   return nullptr;
 }
@@ -120,7 +120,7 @@ std::string Suggestion(std::string_view typed) {
   std::string best;
   std::size_t bestDistance = allowed + 1;
   for (const OptionInfo& info : kOptions) {
-    const std::string_view name = info.spec.name;
+    const std::string_view name = info.longOption.name;
     std::size_t distance = EditDistance(typed, name);
     if (typed.size() >= 3 && (name.starts_with(typed) || typed.starts_with(name))) distance = 1;
     if (distance < bestDistance) {
@@ -135,7 +135,8 @@ std::string Suggestion(std::string_view typed) {
 std::vector<std::string> LongOptionsStarting(std::string_view prefix) {
   std::vector<std::string> names;
   for (const OptionInfo& info : kOptions) {
-    if (std::string_view(info.spec.name).starts_with(prefix)) names.emplace_back(info.spec.name);
+    if (std::string_view(info.longOption.name).starts_with(prefix))
+      names.emplace_back(info.longOption.name);
   }
   return names;
 }
@@ -147,7 +148,7 @@ std::string UnknownOptionError(const std::string& word, int code) {
     const std::string name = word.substr(2, word.find('=') - 2);
     if (code != 0) {
       if (const OptionInfo* info = OptionByCode(code)) {
-        return "option '--" + std::string(info->spec.name) + "' takes no value";
+        return "option '--" + std::string(info->longOption.name) + "' takes no value";
       }
     }
     const std::vector<std::string> candidates = LongOptionsStarting(name);
@@ -270,7 +271,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::vector<option> longOptions;
-  for (const OptionInfo& info : kOptions) longOptions.push_back(info.spec);
+  for (const OptionInfo& info : kOptions) longOptions.push_back(info.longOption);
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
   const int argc = static_cast<int>(words.size());
@@ -295,7 +296,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       const std::string word = words[static_cast<std::size_t>(std::max(at, 1))];
       if (code == ':') {
         const OptionInfo* info = OptionByCode(optopt);
-        const std::string name = info != nullptr ? info->spec.name : "";
+        const std::string name = info != nullptr ? info->longOption.name : "";
         parsed.error = "option '--" + name + "' needs a value";
         if (info != nullptr) parsed.error.append(": ").append(info->choices);
       } else {

@@ -81,7 +81,7 @@ def run_action(inputs, cwd, env_extra=None):
     """Runs the action's steps; returns (exit status of the last step run, its output)."""
     action = yaml.safe_load(open(os.path.join(SOURCE, "action.yml")))
     assert action["runs"]["using"] == "composite"
-    values = {name: str(spec.get("default", "")) for name, spec in action["inputs"].items()}
+    values = {name: str(declared.get("default", "")) for name, declared in action["inputs"].items()}
     values.update(inputs)
     substitute = lambda text: re.sub(r"\$\{\{\s*inputs\.([\w-]+)\s*\}\}",  # noqa: E731
                                      lambda m: values[m.group(1)], str(text))
