@@ -163,18 +163,19 @@ FolderOutcome CheckFolder(const CheckTarget& target, const CheckOptions& options
     return {};
   }
   const zelvor::RunRequest request = RequestFor(target, options);
-  if (const zelvor::RunChecks checks = zelvor::ChecksOfRun(request); !checks.error.empty()) {
+  const zelvor::RunChecks checks = zelvor::ChecksOfRun(request);
+  if (!checks.error.empty()) {
     ComplainSettings(checks.error);
     return {};
   }
   if (writer == nullptr) {
     zelvor::TerminalReport report(stdout, output.colour, output.visible);
-    const zelvor::RunOutcome run = zelvor::RunWorld(request, report);
+    const zelvor::RunOutcome run = zelvor::RunWorld(request, checks, report);
     const bool noted = NoteMapsOf(target, run, report.Unreadable());
     return {run.ran && noted, run.counted, ComplainUnreadable(folder, report.Unreadable())};
   }
   zelvor::WriterView view(*writer, folder, target.absolute);
-  const zelvor::RunOutcome run = zelvor::RunWorld(request, view);
+  const zelvor::RunOutcome run = zelvor::RunWorld(request, checks, view);
   view.EndFolder(run.counted);
   const bool noted = NoteMapsOf(target, run, view.Unreadable());
   return {run.ran && noted, run.counted, ComplainUnreadable(folder, view.Unreadable())};

@@ -26,8 +26,11 @@ RunChecks ChecksOfRun(const RunRequest& request) {
 }
 
 RunOutcome RunWorld(const RunRequest& request, CheckerView& view) {
+  return RunWorld(request, ChecksOfRun(request), view);
+}
+
+RunOutcome RunWorld(const RunRequest& request, const RunChecks& checks, CheckerView& view) {
   RunOutcome outcome;
-  const RunChecks checks = ChecksOfRun(request);
   if (!checks.error.empty()) {
     outcome.settingsError = checks.error;
     return outcome;

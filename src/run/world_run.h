@@ -66,6 +66,9 @@ struct RunOutcome {
 
 // Loads the world on a fresh checker that tells view, and tests it.
 RunOutcome RunWorld(const RunRequest& request, CheckerView& view);
+// The same with the checks ChecksOfRun already gave for request, so that a
+// front end that looked at them first does not read the zelvor.toml again.
+RunOutcome RunWorld(const RunRequest& request, const RunChecks& checks, CheckerView& view);
 
 // The exit status that counted findings give: 1 with an error (with strict,
 // also with a warning), else 0.
