@@ -392,8 +392,16 @@ MapLayout LayOutMap(std::size_t roomCount, std::span<const LayoutExit> exits,
                     std::optional<std::size_t> first) {
   const RoomLinks links(roomCount, exits);
   const LevelPlan levels = PlanLevels(roomCount, exits, links, first);
-  const std::vector<Point> cells =
-      PlaceCells(roomCount, exits, links, SettleDisputes(exits, links, levels), levels);
+  // Two placings, each panel kept where more of its exits point their way
+  // (layout_disputes.h).
+  std::vector<Point> cells =
+      PlaceCells(roomCount, exits, links,
+                 SettleDisputes(exits, links, levels, TreeOf::kConfirmedLinks), levels);
+  KeepBetterPanels(
+      cells,
+      PlaceCells(roomCount, exits, links,
+                 SettleDisputes(exits, links, levels, TreeOf::kLikeliestLinks), levels),
+      exits, levels);
 
   std::vector<PanelPlan> plans;
   plans.reserve(levels.panels.size() + 1);

@@ -31,6 +31,18 @@ struct Neighbour {
   int weight;
 };
 
+// Whether a neighbour at cell to, seen from from, stands within 30
+// degrees of step, on the drawing (cells are wider than tall).
+bool Towards(Point from, Point to, Point step) {
+  const double x = static_cast<double>(to.x - from.x) * kCellWidth;
+  const double y = static_cast<double>(to.y - from.y) * kCellHeight;
+  const double sx = step.x * double{kCellWidth};
+  const double sy = step.y * double{kCellHeight};
+  const double along = x * sx + y * sy;
+  // cos 30 degrees squared is 3/4.
+  return along > 0 && 4 * along * along >= 3 * (x * x + y * y) * (sx * sx + sy * sy);
+}
+
 std::uint64_t CellKey(Point cell) {
   return (std::uint64_t{static_cast<std::uint32_t>(cell.x)} << 32) |
          static_cast<std::uint32_t>(cell.y);
@@ -228,18 +240,6 @@ class Placer {
     return count;
   }
 
-  // Whether a neighbour at cell to, seen from from, stands within 30
-  // degrees of step, on the drawing (cells are wider than tall).
-  static bool Towards(Point from, Point to, Point step) {
-    const double x = static_cast<double>(to.x - from.x) * kCellWidth;
-    const double y = static_cast<double>(to.y - from.y) * kCellHeight;
-    const double sx = step.x * double{kCellWidth};
-    const double sy = step.y * double{kCellHeight};
-    const double along = x * sx + y * sy;
-    // cos 30 degrees squared is 3/4.
-    return along > 0 && 4 * along * along >= 3 * (x * x + y * y) * (sx * sx + sy * sy);
-  }
-
   // When the cell most exits want is taken: the free cell, next to it or
   // further along an exit's line, from which most of the placed neighbours
   // still stand the way the exits say; none when no such cell is free.
@@ -345,6 +345,27 @@ std::vector<Point> PlaceCells(std::size_t roomCount, std::span<const LayoutExit>
                               const RoomLinks& links, const Settled& settled,
                               const LevelPlan& plan) {
   return Placer(roomCount, exits, links, settled, plan).Place(plan);
+}
+
+void KeepBetterPanels(std::vector<Point>& cells, const std::vector<Point>& other,
+                      std::span<const LayoutExit> exits, const LevelPlan& plan) {
+  // Per panel: exits pointing their way on cells, then on other.
+  std::vector<std::pair<std::size_t, std::size_t>> pointing(plan.panels.size());
+  for (const LayoutExit& e : exits) {
+    if (!e.to || *e.to == e.from || e.from >= cells.size() || *e.to >= cells.size() ||
+        !IsCompass(e.direction)) {
+      continue;
+    }
+    const std::size_t panel = plan.panelOf[e.from];
+    if (panel == kNoPanel || plan.panelOf[*e.to] != panel) continue;
+    const Point s = Step(e.direction);
+    if (Towards(cells[e.from], cells[*e.to], s)) ++pointing[panel].first;
+    if (Towards(other[e.from], other[*e.to], s)) ++pointing[panel].second;
+  }
+  for (std::size_t p = 0; p < plan.panels.size(); ++p) {
+    if (pointing[p].second <= pointing[p].first) continue;
+    for (const std::size_t room : plan.panels[p]) cells[room] = other[room];
+  }
 }
 
 }  // namespace zelvor::drawing

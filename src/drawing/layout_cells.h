@@ -27,4 +27,9 @@ std::vector<Point> PlaceCells(std::size_t roomCount, std::span<const LayoutExit>
                               const RoomLinks& links, const Settled& settled,
                               const LevelPlan& plan);
 
+// Puts each panel on other's cells where more of its compass exits point
+// their way there than on cells.
+void KeepBetterPanels(std::vector<Point>& cells, const std::vector<Point>& other,
+                      std::span<const LayoutExit> exits, const LevelPlan& plan);
+
 }  // namespace zelvor::drawing

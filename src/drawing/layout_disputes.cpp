@@ -1,6 +1,7 @@
 #include "drawing/layout_disputes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
@@ -15,7 +16,6 @@ constexpr auto kNone = static_cast<std::size_t>(-1);
 // the map: past it, the remaining disagreements are left to the votes.
 constexpr std::size_t kWorkPerItem = 24;
 constexpr int kSweeps = 4;
-constexpr bool kOutvoteLone = false;
 
 std::uint64_t CellKey(Point cell) {
   return (std::uint64_t{static_cast<std::uint32_t>(cell.x)} << 32) |
@@ -39,8 +39,10 @@ Point Implied(std::span<const LayoutExit> exits, std::size_t room, const Link& l
 
 class Settler {
  public:
-  Settler(std::span<const LayoutExit> exits, const RoomLinks& links, const LevelPlan& plan)
-      : exits_(exits),
+  Settler(std::span<const LayoutExit> exits, const RoomLinks& links, const LevelPlan& plan,
+          TreeOf tree)
+      : tree_(tree),
+        exits_(exits),
         links_(links),
         plan_(plan),
         position_(plan.panelOf.size(), 0),
@@ -50,14 +52,16 @@ class Settler {
         cell_(plan.panelOf.size()),
         mark_(plan.panelOf.size(), 0),
         outvoted_(exits.size(), false),
+        inLoop_(exits.size(), false),
+        near_(plan.panelOf.size()),
         budget_(kWorkPerItem * (plan.panelOf.size() + exits.size())) {}
 
   void SettlePanel(std::size_t panel) {
     const std::vector<std::size_t>& rooms = plan_.panels[panel];
     if (rooms.size() < 3) return;
-    // A tree from the first room that takes confirmed links before lone
-    // ones (fewest lone links on the way to each room); each room's cell
-    // from its parent by the link that reached it.
+    // A tree from the first room over the likeliest links first: the
+    // cheapest way to each room, a link costing less when its way back
+    // confirms it and when a short loop of links agrees with it.
     order_.clear();
     children_.clear();
     count_.clear();
@@ -65,27 +69,29 @@ class Settler {
     parent_[seed] = seed;
     lone_[seed] = 0;
     cell_[seed] = {0, 0};
-    std::deque<std::size_t> queue{seed};
-    while (!queue.empty()) {
-      const std::size_t room = queue.front();
-      queue.pop_front();
-      if (done_[room]) continue;
-      done_[room] = true;
-      order_.push_back(room);
-      for (const Link& l : links_.Of(room)) {
-        if (!Compass(l) || done_[l.room] || plan_.panelOf[l.room] != panel) continue;
-        const bool confirmed = links_.Confirmed(l.exit);
-        const std::size_t lone = lone_[room] + (confirmed ? 0 : 1);
-        if (lone >= lone_[l.room]) continue;
-        lone_[l.room] = lone;
-        parent_[l.room] = room;
-        cell_[l.room] = Plus(cell_[room], Implied(exits_, room, l));
-        if (confirmed) {
-          queue.push_front(l.room);
-        } else {
-          queue.push_back(l.room);
+    for (auto& bucket : buckets_) bucket.clear();
+    buckets_[0].push_back(seed);
+    std::size_t waiting = 1;
+    for (std::size_t cost = 0; waiting > 0; ++cost) {
+      std::vector<std::size_t>& bucket = buckets_[cost % buckets_.size()];
+      for (std::size_t at = 0; at < bucket.size(); ++at) {
+        const std::size_t room = bucket[at];
+        if (done_[room] || lone_[room] != cost) continue;
+        done_[room] = true;
+        order_.push_back(room);
+        for (const Link& l : links_.Of(room)) {
+          if (!Compass(l) || done_[l.room] || plan_.panelOf[l.room] != panel) continue;
+          const std::size_t next = cost + LinkCost(l.exit);
+          if (next >= lone_[l.room]) continue;
+          lone_[l.room] = next;
+          parent_[l.room] = room;
+          cell_[l.room] = Plus(cell_[room], Implied(exits_, room, l));
+          buckets_[next % buckets_.size()].push_back(l.room);
+          ++waiting;
         }
       }
+      waiting -= bucket.size();
+      bucket.clear();
     }
     for (const std::size_t room : order_) ++count_[CellKey(cell_[room])];
     children_.assign(order_.size(), {});
@@ -134,8 +140,7 @@ class Settler {
     for (const std::size_t room : order_) {
       for (const Link& l : links_.Of(room)) {
         if (!Compass(l) || exits_[l.exit].from != room || Agrees(room, l)) continue;
-        if (agreeing_.contains(PairKey(room, l.room)) ||
-            (kOutvoteLone && !links_.Confirmed(l.exit))) {
+        if (tree_ == TreeOf::kLikeliestLinks || agreeing_.contains(PairKey(room, l.room))) {
           outvoted_[l.exit] = true;
         }
       }
@@ -147,10 +152,56 @@ class Settler {
     }
   }
 
+  // Exits that a loop of three or four links agrees with: one of them
+  // bent would make the loop fail to close.
+  void FindLoops() {
+    for (std::size_t i = 0; i < exits_.size(); ++i) {
+      const LayoutExit& e = exits_[i];
+      if (!e.to || !IsCompass(e.direction) || *e.to == e.from) continue;
+      if (e.from >= plan_.panelOf.size() || *e.to >= plan_.panelOf.size()) continue;
+      inLoop_[i] = Closes(e.from, *e.to, Step(e.direction));
+    }
+  }
+
   Settled Take() { return {std::move(outvoted_), std::move(cell_)}; }
 
  private:
   static bool Compass(const Link& l) { return l.compass; }
+  std::size_t LinkCost(std::size_t exit) const {
+    if (tree_ == TreeOf::kConfirmedLinks) return links_.Confirmed(exit) ? 0U : 1U;
+    return (links_.Confirmed(exit) ? 0U : 2U) + (inLoop_[exit] ? 0U : 1U);
+  }
+
+  // Whether a path of two or three other compass links leads from u to v
+  // by the same step as the link itself. Looks at the first few
+  // neighbours only, so a hub costs no more than a room.
+  bool Closes(std::size_t u, std::size_t v, Point step) {
+    ++stamp_;
+    std::size_t seen = 0;
+    for (const Link& l : links_.Of(v)) {
+      if (!Compass(l) || l.room == u) continue;
+      if (seen++ == kNear) break;
+      mark_[l.room] = stamp_;
+      // Where l's room stands from u, were the link right.
+      near_[l.room] = Plus(step, Implied(exits_, v, l));
+    }
+    seen = 0;
+    for (const Link& a : links_.Of(u)) {
+      if (!Compass(a) || a.room == v) continue;
+      if (seen++ == kNear) break;
+      const Point toA = Implied(exits_, u, a);
+      if (mark_[a.room] == stamp_ && near_[a.room] == toA) return true;
+      std::size_t seen2 = 0;
+      for (const Link& b : links_.Of(a.room)) {
+        if (!Compass(b) || b.room == u || b.room == v) continue;
+        if (seen2++ == kNear) break;
+        if (mark_[b.room] == stamp_ && near_[b.room] == Plus(toA, Implied(exits_, a.room, b))) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
   // Whether link l, an exit of room, agrees with the cells.
   bool Agrees(std::size_t room, const Link& l) const {
     return parent_[l.room] != kNone && Plus(cell_[room], Implied(exits_, room, l)) == cell_[l.room];
@@ -207,17 +258,22 @@ class Settler {
     }
   }
 
+  TreeOf tree_;
   std::span<const LayoutExit> exits_;
   const RoomLinks& links_;
   const LevelPlan& plan_;
   std::vector<std::size_t> position_;  // by room: its place in order_
   std::vector<std::size_t> parent_;    // kNone outside the panel being settled
-  std::vector<std::size_t> lone_;      // lone links on the tree's way to each room
+  std::vector<std::size_t> lone_;      // the cost of the tree's way to each room
   std::vector<bool> done_;
   std::vector<Point> cell_;
   std::vector<std::uint32_t> mark_;
   std::uint32_t stamp_ = 0;
   std::vector<bool> outvoted_;
+  std::vector<bool> inLoop_;                         // by exit: FindLoops'
+  std::vector<Point> near_;                          // by room: Closes' marks
+  std::array<std::vector<std::size_t>, 4> buckets_;  // the tree's rooms by cost, round
+  static constexpr std::size_t kNear = 8;
   std::size_t budget_;
   std::vector<std::size_t> order_;
   std::vector<std::vector<std::size_t>> children_;
@@ -234,8 +290,9 @@ class Settler {
 }  // namespace
 
 Settled SettleDisputes(std::span<const LayoutExit> exits, const RoomLinks& links,
-                       const LevelPlan& plan) {
-  Settler settler(exits, links, plan);
+                       const LevelPlan& plan, TreeOf tree) {
+  Settler settler(exits, links, plan, tree);
+  if (tree == TreeOf::kLikeliestLinks) settler.FindLoops();
   for (std::size_t p = 0; p < plan.panels.size(); ++p) settler.SettlePanel(p);
   return settler.Take();
 }

@@ -9,6 +9,13 @@
 // under which the branch beyond it overlaps fewer rooms and agrees with
 // more of its other exits; the exit that lost is then left out of placing,
 // and the tree's cells break ties between the votes that remain.
+//
+// Which links the tree follows decides much: a bent passage that both of
+// its rooms confirm can shift a whole block of the cave. So there are two
+// trees: one over confirmed links first, whose cells only break ties, and
+// one over the likeliest links (confirmed ones, and those a short loop of
+// links agrees with), which outvotes every exit that disagrees with it.
+// The layout keeps, per panel, the placing with more exits pointing their way.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +33,9 @@ struct Settled {
   std::vector<Point> cells;    // by room: its cell in the settled tree of its panel
 };
 
+enum class TreeOf { kConfirmedLinks, kLikeliestLinks };
+
 Settled SettleDisputes(std::span<const LayoutExit> exits, const RoomLinks& links,
-                       const LevelPlan& plan);
+                       const LevelPlan& plan, TreeOf tree);
 
 }  // namespace zelvor::drawing

@@ -342,29 +342,34 @@ TEST(LayoutTest, AFilledGridWithARoomWantingEachCellStillGivesEachItsOwn) {
 // The measure of the layout on generated caves of several shapes: of the
 // compass exits between rooms of one floor that are not bent, at least
 // 99.5% point their way within 30 degrees, and 98% on every map; no rooms
-// overlap; no line crosses a room box.
+// overlap; no line crosses a room box. Seeds 11 and 12 of every shape, and
+// maps that once fell short: on "ruin" 14 a passage bent both ways (so its
+// rooms confirm each other) shifted a block of rooms two rows off.
 TEST(LayoutTest, GeneratedCavesKeepTheirShape) {
+  std::vector<std::pair<std::string, std::uint32_t>> maps;
+  for (const std::string& shape : testing::CaveShapes()) {
+    for (const std::uint32_t seed : {11u, 12u}) maps.emplace_back(shape, seed);
+  }
+  maps.emplace_back("ruin", 14u);
   std::size_t exitsMeasured = 0;
   std::size_t pointingTheirWay = 0;
-  for (const std::string& shape : testing::CaveShapes()) {
-    for (const std::uint32_t seed : {11u, 12u}) {
-      const testing::CaveMap cave = testing::GrowShape(shape, seed, 800, 3);
-      const std::vector<LayoutExit> exits = cave.LayoutExits();
-      const MapLayout layout = LayOutMap(cave.cells.size(), exits, 0);
-      const Faults faults = FindFaults(layout, exits);
-      EXPECT_EQ(faults.overlaps, 0u) << shape << " " << seed;
-      EXPECT_EQ(faults.crossings, 0u) << shape << " " << seed;
-      std::size_t here = 0;
-      std::size_t good = 0;
-      for (const testing::CaveExit& e : cave.exits) {
-        if (!cave.Measured(e)) continue;
-        ++here;
-        if (PointsItsWay(layout, e.exit, 30.0)) ++good;
-      }
-      EXPECT_GE(good * 100, here * 98) << shape << " " << seed << ": " << good << " of " << here;
-      exitsMeasured += here;
-      pointingTheirWay += good;
+  for (const auto& [shape, seed] : maps) {
+    const testing::CaveMap cave = testing::GrowShape(shape, seed, 800, 3);
+    const std::vector<LayoutExit> exits = cave.LayoutExits();
+    const MapLayout layout = LayOutMap(cave.cells.size(), exits, 0);
+    const Faults faults = FindFaults(layout, exits);
+    EXPECT_EQ(faults.overlaps, 0u) << shape << " " << seed;
+    EXPECT_EQ(faults.crossings, 0u) << shape << " " << seed;
+    std::size_t here = 0;
+    std::size_t good = 0;
+    for (const testing::CaveExit& e : cave.exits) {
+      if (!cave.Measured(e)) continue;
+      ++here;
+      if (PointsItsWay(layout, e.exit, 30.0)) ++good;
     }
+    EXPECT_GE(good * 100, here * 98) << shape << " " << seed << ": " << good << " of " << here;
+    exitsMeasured += here;
+    pointingTheirWay += good;
   }
   const double fidelity =
       100.0 * static_cast<double>(pointingTheirWay) / static_cast<double>(exitsMeasured);
