@@ -130,7 +130,7 @@ class Placer {
     for (const std::vector<std::size_t>& rooms : plan.panels) {
       alongTheLines_ = true;
       pushed_ = 0;
-      PlacePanel(rooms.front());
+      PlacePanel(rooms);
       // No room was pushed off its cell: the other way would place the same.
       if (pushed_ == 0) continue;
       const std::size_t first = PointingTheirWay(rooms);
@@ -141,7 +141,7 @@ class Placer {
         votes_[room] = 0;
       }
       alongTheLines_ = false;
-      PlacePanel(rooms.front());
+      PlacePanel(rooms);
       if (PointingTheirWay(rooms) < first) {
         for (std::size_t i = 0; i < rooms.size(); ++i) cells_[rooms[i]] = kept[i];
       }
@@ -150,7 +150,8 @@ class Placer {
   }
 
  private:
-  void PlacePanel(std::size_t seed) {
+  void PlacePanel(const std::vector<std::size_t>& rooms) {
+    const std::size_t seed = rooms.front();
     occupied_.Clear();
     searched_.clear();
     spilled_ = 0;
@@ -178,9 +179,20 @@ class Placer {
     low_ = {0, 0};
     high_ = {0, 0};
     put(seed, {0, 0});
+    std::size_t unreached = 0;
     for (;;) {
       while (top > 0 && queues_[top].next == queues_[top].rooms.size()) --top;
-      if (top == 0) break;
+      if (top == 0) {
+        // Rooms whose every exit was outvoted are reached by none: each
+        // such room (and those it reaches) goes where the settled tree puts
+        // it from the first room, or the free cell nearest.
+        while (unreached < rooms.size() && placed_[rooms[unreached]]) ++unreached;
+        if (unreached == rooms.size()) break;
+        const std::size_t room = rooms[unreached];
+        const Point cell{tree_[room].x - tree_[seed].x, tree_[room].y - tree_[seed].y};
+        put(room, occupied_.Contains(cell) ? NearestFree(cell) : cell);
+        continue;
+      }
       VoteQueue& queue = queues_[top];
       const std::size_t room = queue.rooms[queue.next++];
       if (placed_[room] || static_cast<std::size_t>(votes_[room]) != top) continue;

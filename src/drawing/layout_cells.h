@@ -6,7 +6,8 @@
 // of the panel (layout_disputes.h) adding its word. A room whose cell is
 // taken goes to the nearest free cell within a few rings; past them, to a
 // row of spare cells below the panel, so a map of contradictions costs no
-// more than one without.
+// more than one without. A room none of whose exits is heard (each was
+// outvoted) goes where the settled tree puts it from the first room.
 #pragma once
 
 #include <cstddef>

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
+#include <functional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace zelvor::drawing {
@@ -16,15 +17,18 @@ constexpr auto kNone = static_cast<std::size_t>(-1);
 // the map: past it, the remaining disagreements are left to the votes.
 constexpr std::size_t kWorkPerItem = 24;
 constexpr int kSweeps = 4;
+// A branch is weighed for a shift when links worth this many votes want it
+// (a lone exit one, a confirmed one kConfirmedVote), found this many steps
+// up the tree from their rooms; shifts of this many cells or more are not.
+constexpr int kLeastVotes = 3;
+constexpr int kConfirmedVote = 3;
+constexpr int kClimb = 16;
+constexpr std::size_t kRoomsPerVote = 64;
+constexpr int kShiftBias = 128;
 
 std::uint64_t CellKey(Point cell) {
   return (std::uint64_t{static_cast<std::uint32_t>(cell.x)} << 32) |
          static_cast<std::uint32_t>(cell.y);
-}
-
-std::uint64_t PairKey(std::size_t a, std::size_t b) {
-  if (a > b) std::swap(a, b);
-  return (std::uint64_t{a} << 32) ^ std::uint64_t{b};
 }
 
 Point Plus(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
@@ -127,20 +131,13 @@ class Settler {
         }
       }
     }
+    ShiftBranchesOffTheirLinks();
     // Where two rooms' exits to each other disagree, those that disagree
     // with the cells settled on are outvoted; so are lone exits that do.
-    agreeing_.clear();
-    for (const std::size_t room : order_) {
-      for (const Link& l : links_.Of(room)) {
-        if (Compass(l) && exits_[l.exit].from == room && Agrees(room, l)) {
-          agreeing_.insert(PairKey(room, l.room));
-        }
-      }
-    }
     for (const std::size_t room : order_) {
       for (const Link& l : links_.Of(room)) {
         if (!Compass(l) || exits_[l.exit].from != room || Agrees(room, l)) continue;
-        if (tree_ == TreeOf::kLikeliestLinks || agreeing_.contains(PairKey(room, l.room))) {
+        if (tree_ == TreeOf::kLikeliestLinks || PairAgrees(room, l.room)) {
           outvoted_[l.exit] = true;
         }
       }
@@ -149,6 +146,81 @@ class Settler {
       parent_[room] = kNone;
       lone_[room] = kNone;
       done_[room] = false;
+    }
+  }
+
+  // A passage bent both ways (each room confirming the other) takes the
+  // whole branch beyond it off, and every other link into that branch then
+  // disagrees with the cells, all by the same shift. Each link that
+  // disagrees votes for shifting each branch on the tree's way between its
+  // rooms (a few steps up from each) by the shift that would make it agree;
+  // the branches most voted for are weighed as disputes are.
+  void ShiftBranchesOffTheirLinks() {
+    NumberBranches();
+    votes_.clear();
+    for (const std::size_t room : order_) {
+      for (const Link& l : links_.Of(room)) {
+        if (!Compass(l) || exits_[l.exit].from != room || parent_[l.room] == kNone ||
+            Agrees(room, l)) {
+          continue;
+        }
+        const Point wanted = Minus(Plus(cell_[room], Implied(exits_, room, l)), cell_[l.room]);
+        const int weight = links_.Confirmed(l.exit) ? kConfirmedVote : 1;
+        VoteUp(l.room, room, wanted, weight);
+        VoteUp(room, l.room, Minus(Point{}, wanted), weight);
+      }
+    }
+    candidates_.clear();
+    for (const auto& [key, votes] : votes_) {
+      if (votes >= kLeastVotes) candidates_.emplace_back(votes, key);
+    }
+    std::sort(candidates_.begin(), candidates_.end(), std::greater<>());
+    for (const auto& [votes, key] : candidates_) {
+      if (budget_ == 0) break;
+      const std::size_t at = key >> 16;
+      // A big branch is worth weighing only when many links want it moved.
+      if (leave_[at] - enter_[at] > kRoomsPerVote * static_cast<std::size_t>(votes)) continue;
+      const std::size_t room = order_[at];
+      const Point shift{static_cast<int>((key >> 8) & 0xFF) - kShiftBias,
+                        static_cast<int>(key & 0xFF) - kShiftBias};
+      if (Worse(room, shift)) Shift(shift);
+    }
+  }
+
+  void VoteUp(std::size_t room, std::size_t other, Point shift, int weight) {
+    if (std::abs(shift.x) >= kShiftBias || std::abs(shift.y) >= kShiftBias) return;
+    const std::uint64_t code =
+        (std::uint64_t{static_cast<std::uint32_t>(shift.x + kShiftBias)} << 8) |
+        static_cast<std::uint32_t>(shift.y + kShiftBias);
+    std::size_t at = position_[room];
+    const std::size_t target = position_[other];
+    for (int step = 0; step < kClimb; ++step) {
+      // The branch at holds other too: shifting it moves both rooms.
+      if (enter_[at] <= enter_[target] && enter_[target] < leave_[at]) return;
+      votes_[(std::uint64_t{at} << 16) | code] += weight;
+      at = position_[parent_[order_[at]]];
+    }
+  }
+
+  // Each branch's rooms are those whose enter_ lies in [enter_, leave_) of
+  // its top, by position in order_.
+  void NumberBranches() {
+    enter_.assign(order_.size(), 0);
+    leave_.assign(order_.size(), 0);
+    std::size_t clock = 0;
+    walk_.clear();
+    walk_.emplace_back(0, 0);
+    enter_[0] = clock++;
+    while (!walk_.empty()) {
+      auto& [at, next] = walk_.back();
+      if (next < children_[at].size()) {
+        const std::size_t child = position_[children_[at][next++]];
+        enter_[child] = clock++;
+        walk_.emplace_back(child, 0);
+        continue;
+      }
+      leave_[at] = clock;
+      walk_.pop_back();
     }
   }
 
@@ -205,6 +277,15 @@ class Settler {
   // Whether link l, an exit of room, agrees with the cells.
   bool Agrees(std::size_t room, const Link& l) const {
     return parent_[l.room] != kNone && Plus(cell_[room], Implied(exits_, room, l)) == cell_[l.room];
+  }
+
+  // Whether an exit between rooms a and b agrees with the cells.
+  bool PairAgrees(std::size_t a, std::size_t b) const {
+    if (links_.Of(b).size() < links_.Of(a).size()) std::swap(a, b);
+    for (const Link& l : links_.Of(a)) {
+      if (l.room == b && Compass(l) && Agrees(a, l)) return true;
+    }
+    return false;
   }
 
   // The branch below room, marked.
@@ -284,7 +365,12 @@ class Settler {
     Point other;  // the cell it could stand on from its parent instead
   };
   std::vector<Dispute> disputes_;
-  std::unordered_set<std::uint64_t> agreeing_;  // pairs of rooms with an exit that agrees
+  std::vector<std::size_t> enter_;  // by position in order_: NumberBranches'
+  std::vector<std::size_t> leave_;
+  std::vector<std::pair<std::size_t, std::size_t>> walk_;  // position, next child
+  std::unordered_map<std::uint64_t, int>
+      votes_;  // by branch and shift: ShiftBranchesOffTheirLinks'
+  std::vector<std::pair<int, std::uint64_t>> candidates_;
 };
 
 }  // namespace

@@ -10,12 +10,15 @@
 // more of its other exits; the exit that lost is then left out of placing,
 // and the tree's cells break ties between the votes that remain.
 //
-// Which links the tree follows decides much: a bent passage that both of
-// its rooms confirm can shift a whole block of the cave. So there are two
-// trees: one over confirmed links first, whose cells only break ties, and
-// one over the likeliest links (confirmed ones, and those a short loop of
-// links agrees with), which outvotes every exit that disagrees with it.
-// The layout keeps, per panel, the placing with more exits pointing their way.
+// A passage bent both ways (each room confirming the other) that the tree
+// goes through takes the whole branch beyond it off, and every other link
+// into the branch disagrees by the same shift: such branches are weighed
+// for that shift as disputes are. Which links the tree follows still
+// decides much, so there are two trees: one over confirmed links first,
+// whose cells only break ties, and one over the likeliest links (confirmed
+// ones, and those a short loop of links agrees with), which outvotes every
+// exit that disagrees with it. The layout keeps, per panel, the placing
+// with more exits pointing their way.
 #pragma once
 
 #include <cstddef>

@@ -12,6 +12,10 @@
 #include <utility>
 
 #include "drawing/cave_maps.h"
+#include "drawing/layout_cells.h"
+#include "drawing/layout_disputes.h"
+#include "drawing/layout_levels.h"
+#include "drawing/layout_links.h"
 
 namespace zelvor::drawing {
 namespace {
@@ -377,6 +381,34 @@ TEST(LayoutTest, GeneratedCavesKeepTheirShape) {
   std::printf("layout fidelity: %zu of %zu exits point their way (%.2f%%)\n", pointingTheirWay,
               exitsMeasured, fidelity);
   EXPECT_GE(fidelity, 99.5);
+}
+
+// Each tree's placing on its own (the layout keeps the better per panel)
+// gives every room of a panel a cell of its own: the tree over the likeliest
+// links outvotes every exit that disagrees with it, so a room can be left
+// with no exit to be placed by ("ruin" 21 had one, left on the first room's
+// cell).
+TEST(LayoutTest, EitherTreesPlacingGivesEachRoomItsOwnCell) {
+  std::vector<std::pair<std::string, std::uint32_t>> maps;
+  for (const std::string& shape : testing::CaveShapes()) maps.emplace_back(shape, 11u);
+  maps.emplace_back("ruin", 21u);
+  for (const auto& [shape, seed] : maps) {
+    const testing::CaveMap cave = testing::GrowShape(shape, seed, 800, 3);
+    const std::vector<LayoutExit> exits = cave.LayoutExits();
+    const RoomLinks links(cave.cells.size(), exits);
+    const LevelPlan plan = PlanLevels(cave.cells.size(), exits, links, 0);
+    for (const TreeOf tree : {TreeOf::kConfirmedLinks, TreeOf::kLikeliestLinks}) {
+      const std::vector<Point> cells = PlaceCells(cave.cells.size(), exits, links,
+                                                  SettleDisputes(exits, links, plan, tree), plan);
+      for (std::size_t panel = 0; panel < plan.panels.size(); ++panel) {
+        std::set<std::pair<int, int>> taken;
+        for (const std::size_t room : plan.panels[panel]) {
+          EXPECT_TRUE(taken.insert({cells[room].x, cells[room].y}).second)
+              << shape << " " << seed << " tree " << static_cast<int>(tree) << " room " << room;
+        }
+      }
+    }
+  }
 }
 
 // Floors stay apart on generated caves: rooms of different true floors
