@@ -18,7 +18,11 @@ printed (a figure, not a test).
 
 Screenshots and the PDF are kept in ZELVOR_SHOTS when it is set.
 
-    browser_test.py ZELVOR_CHECK CHROMIUM EXAMPLES
+On generated caves of six shapes (written by zelvor_cave_world), the exits
+that are not bent point their way, 98% on every map and 99.5% in all, and
+few drawn lines cross.
+
+    browser_test.py ZELVOR_CHECK CHROMIUM EXAMPLES CAVE_WORLD
 """
 import json
 import math
@@ -33,8 +37,8 @@ import tempfile
 import unittest
 import zlib
 
-CHECK, CHROMIUM, EXAMPLES = sys.argv[1], sys.argv[2], sys.argv[3]
-del sys.argv[1:4]
+CHECK, CHROMIUM, EXAMPLES, CAVE_WORLD = sys.argv[1:5]
+del sys.argv[1:5]
 SHOTS = os.environ.get("ZELVOR_SHOTS")
 WINDOW = (1400, 1600)
 
@@ -389,6 +393,100 @@ HARD_NAMES = [
     ("8", "Ok"),
 ]
 COMBINING = re.compile("[\u0300-\u036f]")
+
+
+def simplified(points):
+    """A sampled line with the points that lie on a straight run dropped."""
+    kept = [points[0]]
+    for here, after in zip(points[1:], points[2:]):
+        (ax, ay), (bx, by), (cx, cy) = kept[-1], here, after
+        if abs((bx - ax) * (cy - ay) - (by - ay) * (cx - ax)) > 0.5 * math.dist(kept[-1], after):
+            kept.append(here)
+    kept.append(points[-1])
+    return kept
+
+
+def properly_cross(a, b, c, d):
+    """Whether the insides of segments ab and cd cross (touching is not)."""
+    def side(o, p, q):
+        return (p[0] - o[0]) * (q[1] - o[1]) - (p[1] - o[1]) * (q[0] - o[0])
+    d1, d2, d3, d4 = side(c, d, a), side(c, d, b), side(a, b, c), side(a, b, d)
+    return d1 * d2 < -1e-6 and d3 * d4 < -1e-6
+
+
+def crossings(lines):
+    """Pairs of lines that cross, segments found by a grid of buckets."""
+    cell = 100.0
+    buckets = {}
+    for index, line in enumerate(lines):
+        for a, b in zip(line, line[1:]):
+            for gx in range(int(min(a[0], b[0]) // cell), int(max(a[0], b[0]) // cell) + 1):
+                for gy in range(int(min(a[1], b[1]) // cell), int(max(a[1], b[1]) // cell) + 1):
+                    buckets.setdefault((gx, gy), []).append((index, a, b))
+    pairs = set()
+    for segments in buckets.values():
+        for i, (li, a, b) in enumerate(segments):
+            for lj, c, d in segments[i + 1:]:
+                if li != lj and (min(li, lj), max(li, lj)) not in pairs and \
+                        properly_cross(a, b, c, d):
+                    pairs.add((min(li, lj), max(li, lj)))
+    return len(pairs)
+
+
+class CaveShapesTest(unittest.TestCase):
+    """Generated caves of six shapes, drawn by the page in the browser: the
+    exits that are not bent point their way within 30 degrees (98% on every
+    map, 99.5% in all) and hardly any drawn lines cross (the benchmark
+    compares the crossings with Graphviz's; the layout's own test checks
+    the same measures without the page)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        world = os.path.join(cls.tmp.name, "world")
+        os.makedirs(world)
+        measured = os.path.join(cls.tmp.name, "measured.json")
+        subprocess.run([CAVE_WORLD, world, measured, "400", "11"], check=True, timeout=60)
+        with open(measured) as f:
+            cls.measured = json.load(f)
+        cls.page_path = os.path.join(cls.tmp.name, "caves.html")
+        with open(cls.page_path, "w") as f:
+            f.write(with_script(page_of(world), MEASURE))
+        geometry = dumped_json(chromium(["--dump-dom", "file://" + cls.page_path],
+                                        os.path.join(cls.tmp.name, "profile")), "geometry")
+        cls.rooms, cls.lines = {}, {}
+        for r in geometry["rooms"]:
+            cls.rooms.setdefault(r["file"], {})[r["location"]] = r["box"]
+        for e in geometry["exits"]:
+            cls.lines.setdefault(e["file"], []).append(simplified(e["points"]))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def test_exits_that_are_not_bent_point_their_way(self):
+        self.assertEqual(sorted(self.measured), sorted(f for f in self.rooms if f != "space.loc"))
+        good = total = 0
+        for file, exits in self.measured.items():
+            boxes = self.rooms[file]
+            centre = {n: ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2) for n, b in boxes.items()}
+            here = 0
+            for source, key, target in exits:
+                (ax, ay), (bx, by), (sx, sy) = centre[source], centre[target], STEPS[key]
+                cosine = ((bx - ax) * sx + (by - ay) * sy) / (
+                    math.hypot(bx - ax, by - ay) * math.hypot(sx, sy))
+                here += cosine >= math.cos(math.radians(30))
+            self.assertGreaterEqual(here, 0.98 * len(exits), file)
+            good, total = good + here, total + len(exits)
+        self.assertGreaterEqual(good, 0.995 * total)
+
+    def test_few_drawn_lines_cross(self):
+        for file, lines in self.lines.items():
+            if file == "space.loc":
+                continue
+            # Graphviz's neato crosses 2 to 361 times on such maps of 800
+            # rooms, dot up to 6,920; the layout at most 14.
+            self.assertLessEqual(crossings(lines), len(self.rooms[file]) // 40, file)
 
 
 class BoxTextTest(unittest.TestCase):
