@@ -170,8 +170,13 @@ class Settler {
         VoteUp(room, l.room, Minus(Point{}, wanted), weight);
       }
     }
+    std::sort(votes_.begin(), votes_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     candidates_.clear();
-    for (const auto& [key, votes] : votes_) {
+    for (std::size_t i = 0; i < votes_.size();) {
+      const std::uint64_t key = votes_[i].first;
+      int votes = 0;
+      for (; i < votes_.size() && votes_[i].first == key; ++i) votes += votes_[i].second;
       if (votes >= kLeastVotes) candidates_.emplace_back(votes, key);
     }
     std::sort(candidates_.begin(), candidates_.end(), std::greater<>());
@@ -197,7 +202,7 @@ class Settler {
     for (int step = 0; step < kClimb; ++step) {
       // The branch at holds other too: shifting it moves both rooms.
       if (enter_[at] <= enter_[target] && enter_[target] < leave_[at]) return;
-      votes_[(std::uint64_t{at} << 16) | code] += weight;
+      votes_.emplace_back((std::uint64_t{at} << 16) | code, weight);
       at = position_[parent_[order_[at]]];
     }
   }
@@ -368,8 +373,8 @@ class Settler {
   std::vector<std::size_t> enter_;  // by position in order_: NumberBranches'
   std::vector<std::size_t> leave_;
   std::vector<std::pair<std::size_t, std::size_t>> walk_;  // position, next child
-  std::unordered_map<std::uint64_t, int>
-      votes_;  // by branch and shift: ShiftBranchesOffTheirLinks'
+  std::vector<std::pair<std::uint64_t, int>>
+      votes_;  // branch and shift: ShiftBranchesOffTheirLinks'
   std::vector<std::pair<int, std::uint64_t>> candidates_;
 };
 
