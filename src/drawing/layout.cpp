@@ -393,15 +393,19 @@ MapLayout LayOutMap(std::size_t roomCount, std::span<const LayoutExit> exits,
   const RoomLinks links(roomCount, exits);
   const LevelPlan levels = PlanLevels(roomCount, exits, links, first);
   // Two placings, each panel kept where more of its exits point their way
-  // (layout_disputes.h).
+  // (layout_disputes.h); the second only of panels where some exit does not.
   std::vector<Point> cells =
       PlaceCells(roomCount, exits, links,
                  SettleDisputes(exits, links, levels, TreeOf::kConfirmedLinks), levels);
-  KeepBetterPanels(
-      cells,
-      PlaceCells(roomCount, exits, links,
-                 SettleDisputes(exits, links, levels, TreeOf::kLikeliestLinks), levels),
-      exits, levels);
+  const std::vector<bool> astray = PanelsAstray(cells, exits, levels);
+  if (std::find(astray.begin(), astray.end(), true) != astray.end()) {
+    KeepBetterPanels(
+        cells,
+        PlaceCells(roomCount, exits, links,
+                   SettleDisputes(exits, links, levels, TreeOf::kLikeliestLinks, astray), levels,
+                   astray),
+        exits, levels);
+  }
 
   std::vector<PanelPlan> plans;
   plans.reserve(levels.panels.size() + 1);

@@ -125,9 +125,11 @@ class Placer {
   // going once along its exits' lines and once to the nearest free cell;
   // the placing with more exits pointing their way stands. Which is better
   // depends on the map, and both cost the same.
-  std::vector<Point> Place(const LevelPlan& plan) {
+  std::vector<Point> Place(const LevelPlan& plan, const std::vector<bool>& panels) {
     std::vector<Point> kept;
-    for (const std::vector<std::size_t>& rooms : plan.panels) {
+    for (std::size_t p = 0; p < plan.panels.size(); ++p) {
+      if (!panels.empty() && !panels[p]) continue;
+      const std::vector<std::size_t>& rooms = plan.panels[p];
       alongTheLines_ = true;
       pushed_ = 0;
       PlacePanel(rooms);
@@ -354,14 +356,17 @@ class Placer {
 }  // namespace
 
 std::vector<Point> PlaceCells(std::size_t roomCount, std::span<const LayoutExit> exits,
-                              const RoomLinks& links, const Settled& settled,
-                              const LevelPlan& plan) {
-  return Placer(roomCount, exits, links, settled, plan).Place(plan);
+                              const RoomLinks& links, const Settled& settled, const LevelPlan& plan,
+                              const std::vector<bool>& panels) {
+  return Placer(roomCount, exits, links, settled, plan).Place(plan, panels);
 }
 
-void KeepBetterPanels(std::vector<Point>& cells, const std::vector<Point>& other,
-                      std::span<const LayoutExit> exits, const LevelPlan& plan) {
-  // Per panel: exits pointing their way on cells, then on other.
+namespace {
+
+// Per panel: its compass exits pointing their way on cells, and all of them.
+std::vector<std::pair<std::size_t, std::size_t>> PointingPerPanel(const std::vector<Point>& cells,
+                                                                  std::span<const LayoutExit> exits,
+                                                                  const LevelPlan& plan) {
   std::vector<std::pair<std::size_t, std::size_t>> pointing(plan.panels.size());
   for (const LayoutExit& e : exits) {
     if (!e.to || *e.to == e.from || e.from >= cells.size() || *e.to >= cells.size() ||
@@ -370,12 +375,29 @@ void KeepBetterPanels(std::vector<Point>& cells, const std::vector<Point>& other
     }
     const std::size_t panel = plan.panelOf[e.from];
     if (panel == kNoPanel || plan.panelOf[*e.to] != panel) continue;
-    const Point s = Step(e.direction);
-    if (Towards(cells[e.from], cells[*e.to], s)) ++pointing[panel].first;
-    if (Towards(other[e.from], other[*e.to], s)) ++pointing[panel].second;
+    if (Towards(cells[e.from], cells[*e.to], Step(e.direction))) ++pointing[panel].first;
+    ++pointing[panel].second;
   }
+  return pointing;
+}
+
+}  // namespace
+
+std::vector<bool> PanelsAstray(const std::vector<Point>& cells, std::span<const LayoutExit> exits,
+                               const LevelPlan& plan) {
+  std::vector<bool> astray(plan.panels.size(), false);
+  const auto pointing = PointingPerPanel(cells, exits, plan);
+  for (std::size_t p = 0; p < astray.size(); ++p)
+    astray[p] = pointing[p].first < pointing[p].second;
+  return astray;
+}
+
+void KeepBetterPanels(std::vector<Point>& cells, const std::vector<Point>& other,
+                      std::span<const LayoutExit> exits, const LevelPlan& plan) {
+  const auto here = PointingPerPanel(cells, exits, plan);
+  const auto there = PointingPerPanel(other, exits, plan);
   for (std::size_t p = 0; p < plan.panels.size(); ++p) {
-    if (pointing[p].second <= pointing[p].first) continue;
+    if (there[p].first <= here[p].first) continue;
     for (const std::size_t room : plan.panels[p]) cells[room] = other[room];
   }
 }

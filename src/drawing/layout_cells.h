@@ -23,10 +23,17 @@ namespace zelvor::drawing {
 
 // Each room's cell on its panel's grid (any origin); unlinked rooms' cells
 // are left at (0, 0).
-// settled: the exits left out and the tree's cells (layout_disputes.h).
+// settled: the exits left out and the tree's cells (layout_disputes.h);
+// panels: by panel, whether to place it (every panel when empty; the rooms
+// of the others are left at (0, 0)).
 std::vector<Point> PlaceCells(std::size_t roomCount, std::span<const LayoutExit> exits,
-                              const RoomLinks& links, const Settled& settled,
-                              const LevelPlan& plan);
+                              const RoomLinks& links, const Settled& settled, const LevelPlan& plan,
+                              const std::vector<bool>& panels = {});
+
+// By panel: whether some compass exit between its rooms does not point its
+// way on cells (only such a panel can be placed better).
+std::vector<bool> PanelsAstray(const std::vector<Point>& cells, std::span<const LayoutExit> exits,
+                               const LevelPlan& plan);
 
 // Puts each panel on other's cells where more of its compass exits point
 // their way there than on cells.

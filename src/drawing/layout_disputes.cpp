@@ -230,12 +230,15 @@ class Settler {
   }
 
   // Exits that a loop of three or four links agrees with: one of them
-  // bent would make the loop fail to close.
-  void FindLoops() {
+  // bent would make the loop fail to close. Only in the panels given (all
+  // when none are).
+  void FindLoops(const std::vector<bool>& panels) {
     for (std::size_t i = 0; i < exits_.size(); ++i) {
       const LayoutExit& e = exits_[i];
       if (!e.to || !IsCompass(e.direction) || *e.to == e.from) continue;
       if (e.from >= plan_.panelOf.size() || *e.to >= plan_.panelOf.size()) continue;
+      const std::size_t panel = plan_.panelOf[e.from];
+      if (!panels.empty() && (panel == kNoPanel || !panels[panel])) continue;
       inLoop_[i] = Closes(e.from, *e.to, Step(e.direction));
     }
   }
@@ -381,10 +384,12 @@ class Settler {
 }  // namespace
 
 Settled SettleDisputes(std::span<const LayoutExit> exits, const RoomLinks& links,
-                       const LevelPlan& plan, TreeOf tree) {
+                       const LevelPlan& plan, TreeOf tree, const std::vector<bool>& panels) {
   Settler settler(exits, links, plan, tree);
-  if (tree == TreeOf::kLikeliestLinks) settler.FindLoops();
-  for (std::size_t p = 0; p < plan.panels.size(); ++p) settler.SettlePanel(p);
+  if (tree == TreeOf::kLikeliestLinks) settler.FindLoops(panels);
+  for (std::size_t p = 0; p < plan.panels.size(); ++p) {
+    if (panels.empty() || panels[p]) settler.SettlePanel(p);
+  }
   return settler.Take();
 }
 

@@ -38,7 +38,8 @@ struct Settled {
 
 enum class TreeOf { kConfirmedLinks, kLikeliestLinks };
 
+// panels: by panel, whether to settle it (every panel when empty).
 Settled SettleDisputes(std::span<const LayoutExit> exits, const RoomLinks& links,
-                       const LevelPlan& plan, TreeOf tree);
+                       const LevelPlan& plan, TreeOf tree, const std::vector<bool>& panels = {});
 
 }  // namespace zelvor::drawing
