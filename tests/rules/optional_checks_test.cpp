@@ -334,6 +334,37 @@ TEST(OptionalChecks, NothingOfThemWithoutBeingEnabled) {
   EXPECT_EQ(plain->countedWarnings + optionalCount, enabled->countedWarnings);
 }
 
+// The optional findings of a file come in line order, those of one line in
+// rule order, then those about the file as a whole (unreachable locations,
+// in and out exits, directives) rule by rule.
+TEST(OptionalChecks, InLineOrderThenRuleOrder) {
+  // Room 1's exits line is unclosed and holds a bad and a doubled key; room
+  // 3 is unnamed, started twice and open at the end; room 1's in exit has
+  // no way back.
+  const std::vector<std::string> map =
+      Room1({"<exits n='2' nrth='2' n='2' in='2'>"},
+            {"<location num='2'>", "<name>Path</name>", "<exits s='1'/>", "</location>",
+             "<location num='3'>", "</location>", "<location num='3'>"});
+  CheckSelection all;
+  for (const RuleInfo& info : AllRules()) {
+    if (!info.standard) all.Enable(info.rule);
+  }
+  const auto run = CheckMap(map, all);
+  std::vector<std::pair<std::size_t, RuleId>> order;
+  for (const auto& record : run->log.records) {
+    if (!Rule(record.rule).standard) order.emplace_back(record.spot.line, record.rule);
+  }
+  EXPECT_EQ(order, (std::vector<std::pair<std::size_t, RuleId>>{
+                       {5, RuleId::kUnknownExitKey},
+                       {5, RuleId::kDuplicateExitKey},
+                       {5, RuleId::kUnclosedExitsElement},
+                       {11, RuleId::kLocationWithoutName},
+                       {13, RuleId::kLocationWithoutName},
+                       {13, RuleId::kDuplicateLocation},
+                       {13, RuleId::kUnclosedElement},
+                       {5, RuleId::kInOutWithoutWayBack}}));
+}
+
 TEST(Directives, SuppressStandardFindingsInCountsOnly) {
   // Room 1's north exit is one way and its east exit dangles.
   const std::vector<std::string> map =

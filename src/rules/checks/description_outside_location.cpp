@@ -1,0 +1,27 @@
+// description-outside-location: a description line outside every block,
+// which the parser files with the next location.
+#include "rules/optional_checks.h"
+
+namespace zelvor {
+namespace {
+
+class DescriptionOutsideLocationCheck final : public CheckOfFile {
+ public:
+  using CheckOfFile::CheckOfFile;
+
+  void Line(const BlockWalk& walk, std::size_t i, std::string_view word,
+            HeldFindings& held) override {
+    if (walk.inBlock || word != "desc") return;
+    held.push_back({file_.LinePlace(RuleId::kDescriptionOutsideLocation, i),
+                    "Description found outside a location; it is filed with the next location",
+                    {}});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FileCheck> MakeDescriptionOutsideLocationCheck(const Checker& file) {
+  return std::make_unique<DescriptionOutsideLocationCheck>(file);
+}
+
+}  // namespace zelvor
