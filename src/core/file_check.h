@@ -7,7 +7,9 @@
 // in rule order), then each check's look at the whole file in rule order.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 
 #include "core/check_selection.h"
 #include "core/checker.h"
+#include "core/exit_targets.h"
 
 namespace zelvor {
 
@@ -45,7 +48,31 @@ struct BlockWalk {
   std::optional<std::size_t> descOpen;
   std::optional<std::string> descLocation;
   std::size_t startLines = 0;  // location start lines walked so far
+  // The keys of an exits line inside a block, for the checks that want
+  // kExitKeyFields: read once for all of them.
+  std::vector<ExitKeyField> exitKeys;
+  std::string buffer;
 };
+
+// The kinds of line by their element word, as the walk tells them apart.
+enum class LineKind : std::uint8_t {
+  kStart,   // "location"
+  kEnd,     // "/location"
+  kName,    // "name"
+  kDesc,    // "desc"
+  kExits,   // "exits"
+  kEvents,  // "events"
+  kOther,
+  kCount
+};
+
+// What a check wants to hear of the walk: a bit per LineKind, and the end
+// of each block. The walk calls a check only for what it wants, so that a
+// check costs nothing on the lines it does not look at.
+using WalkEvents = std::uint32_t;
+constexpr WalkEvents LinesOf(LineKind kind) { return WalkEvents{1} << static_cast<unsigned>(kind); }
+inline constexpr WalkEvents kBlockEnds = WalkEvents{1} << static_cast<unsigned>(LineKind::kCount);
+inline constexpr WalkEvents kExitKeyFields = kBlockEnds << 1;
 
 class FileCheck {
  public:
@@ -54,10 +81,12 @@ class FileCheck {
   FileCheck(const FileCheck&) = delete;
   FileCheck& operator=(const FileCheck&) = delete;
 
-  // Line i, whose element word is word. A start line has already opened its
-  // block in walk, an end line closed it.
-  virtual void Line(const BlockWalk&, std::size_t /*i*/, std::string_view /*word*/, HeldFindings&) {
-  }
+  // The calls of Line and BlockEnd it wants; none by default.
+  virtual WalkEvents Wants() const { return 0; }
+  // Line i, whose element word is word, of a kind it wants. A start line
+  // has already opened its block in walk, an end line closed it.
+  virtual void Line(const BlockWalk&, std::size_t /*i*/, LineKind, std::string_view /*word*/,
+                    HeldFindings&) {}
   // The walk leaves the block it is in: at its end line, at the next start
   // line, or at the end of the file.
   virtual void BlockEnd(const BlockWalk&, HeldFindings&) {}
@@ -71,6 +100,10 @@ class FileCheck {
 // hold.
 struct OptionalCheckRun {
   std::vector<std::unique_ptr<FileCheck>> checks;
+  // Of checks, those that want each kind of line, and block ends.
+  std::array<std::vector<FileCheck*>, static_cast<std::size_t>(LineKind::kCount)> lineListeners;
+  std::vector<FileCheck*> blockEndListeners;
+  bool readsExitKeys = false;
   BlockWalk walk;
   HeldFindings held;
 };

@@ -10,6 +10,7 @@
 #include "core/file_check.h"
 #include "core/text.h"
 #include "mapfile/line_helpers.h"
+#include "rules/exit_key_fields.h"
 
 namespace zelvor {
 
@@ -35,16 +36,40 @@ void Checker::BeginOptionalChecks() {
   std::vector<std::unique_ptr<FileCheck>> checks = MakeOptionalChecks(*this, checks_);
   if (checks.empty()) return;
   optionalRun_ = std::make_unique<OptionalCheckRun>();
-  optionalRun_->checks = std::move(checks);
+  OptionalCheckRun& run = *optionalRun_;
+  run.checks = std::move(checks);
+  for (const auto& check : run.checks) {
+    const WalkEvents wants = check->Wants();
+    for (std::size_t kind = 0; kind < run.lineListeners.size(); ++kind) {
+      if ((wants & LinesOf(static_cast<LineKind>(kind))) != 0) {
+        run.lineListeners[kind].push_back(check.get());
+      }
+    }
+    if ((wants & kBlockEnds) != 0) run.blockEndListeners.push_back(check.get());
+    run.readsExitKeys = run.readsExitKeys || (wants & kExitKeyFields) != 0;
+  }
 }
 
+namespace {
+
+LineKind KindOf(std::string_view word) {
+  if (word == "location") return LineKind::kStart;
+  if (word == "/location") return LineKind::kEnd;
+  if (word == "name") return LineKind::kName;
+  if (word == "desc") return LineKind::kDesc;
+  if (word == "exits") return LineKind::kExits;
+  if (word == "events") return LineKind::kEvents;
+  return LineKind::kOther;
+}
+
+}  // namespace
+
 void Checker::BlockWalkLine(std::size_t i, std::string_view word) {
-  BlockWalk& w = optionalRun_->walk;
-  HeldFindings& held = optionalRun_->held;
-  const auto& checks = optionalRun_->checks;
+  OptionalCheckRun& run = *optionalRun_;
+  BlockWalk& w = run.walk;
   const std::string_view line = Locations[i];
   const auto endBlock = [&] {
-    for (const auto& check : checks) check->BlockEnd(w, held);
+    for (FileCheck* check : run.blockEndListeners) check->BlockEnd(w, run.held);
     w.inBlock = false;
   };
 
@@ -56,32 +81,46 @@ void Checker::BlockWalkLine(std::size_t i, std::string_view word) {
     if (w.nameOpen && stripped.ends_with("/name")) w.nameOpen.reset();
     if (w.descOpen && stripped.ends_with("/desc")) w.descOpen.reset();
   }
-  if (word == "location") {
-    if (w.inBlock) endBlock();
-    w.number = StartNumberOf(line, w.numberBuffer);
-    w.inBlock = true;
-    w.blockStart = i;
-    w.blockNamed = false;
-    ++w.startLines;
-  } else if (word == "/location") {
-    if (w.inBlock) endBlock();
-  } else if (word == "name" || word == "desc") {
-    const bool isName = word == "name";
-    if (isName) w.blockNamed = w.blockNamed || w.inBlock;
-    if (!StrippedRange(line).ends_with(isName ? "/name" : "/desc")) {
-      (isName ? w.nameOpen : w.descOpen) = i;
-      (isName ? w.nameLocation : w.descLocation) =
-          w.inBlock ? std::optional<std::string>(w.number) : std::nullopt;
+  const LineKind kind = KindOf(word);
+  switch (kind) {
+    case LineKind::kStart:
+      if (w.inBlock) endBlock();
+      w.number = StartNumberOf(line, w.numberBuffer);
+      w.inBlock = true;
+      w.blockStart = i;
+      w.blockNamed = false;
+      ++w.startLines;
+      break;
+    case LineKind::kEnd:
+      if (w.inBlock) endBlock();
+      break;
+    case LineKind::kName:
+    case LineKind::kDesc: {
+      const bool isName = kind == LineKind::kName;
+      if (isName) w.blockNamed = w.blockNamed || w.inBlock;
+      if (!StrippedRange(line).ends_with(isName ? "/name" : "/desc")) {
+        (isName ? w.nameOpen : w.descOpen) = i;
+        (isName ? w.nameLocation : w.descLocation) =
+            w.inBlock ? std::optional<std::string>(w.number) : std::nullopt;
+      }
+      break;
     }
+    case LineKind::kExits:
+      if (w.inBlock && run.readsExitKeys) ExitKeyFields(line, w.buffer, w.exitKeys);
+      break;
+    default:
+      break;
   }
-  for (const auto& check : checks) check->Line(w, i, word, held);
+  for (FileCheck* check : run.lineListeners[static_cast<std::size_t>(kind)]) {
+    check->Line(w, i, kind, word, run.held);
+  }
 }
 
 void Checker::FinishOptionalChecks() {
   if (!optionalRun_) return;
   const std::unique_ptr<OptionalCheckRun> run = std::move(optionalRun_);
   if (run->walk.inBlock) {
-    for (const auto& check : run->checks) check->BlockEnd(run->walk, run->held);
+    for (FileCheck* check : run->blockEndListeners) check->BlockEnd(run->walk, run->held);
   }
   for (const auto& check : run->checks) check->FileEnd(run->walk, run->held);
   std::stable_sort(run->held.begin(), run->held.end(),

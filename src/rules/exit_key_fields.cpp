@@ -6,7 +6,8 @@
 
 namespace zelvor {
 
-std::vector<ExitKeyField> ExitKeyFields(std::string_view line, std::string& buffer) {
+void ExitKeyFields(std::string_view line, std::string& buffer, std::vector<ExitKeyField>& fields) {
+  fields.clear();
   const std::string_view stripped = StrippedView(line, buffer);
   // The exits text as the parser files it, and where it stands in the line.
   // "exits" and its blank are six bytes; the last character is one byte
@@ -18,14 +19,12 @@ std::vector<ExitKeyField> ExitKeyFields(std::string_view line, std::string& buff
   const std::size_t offset =
       StrippedOffset(line) + static_cast<std::size_t>(exits.data() - stripped.data());
   const auto apostrophe = [&exits](std::size_t from) {
-    while (from < exits.size() && exits[from] != '\'') ++from;
-    return from < exits.size() ? from : std::string_view::npos;
+    return from < exits.size() ? exits.find('\'', from) : std::string_view::npos;
   };
-  std::vector<ExitKeyField> fields;
   std::size_t start = 0;
   for (;;) {
     const std::size_t open = apostrophe(start);
-    if (open == std::string_view::npos) return fields;
+    if (open == std::string_view::npos) return;
     const std::string_view key = Trim(exits.substr(start, open - start));
     if (!key.empty()) {
       const auto begin = offset + static_cast<std::size_t>(key.data() - exits.data());
@@ -33,7 +32,7 @@ std::vector<ExitKeyField> ExitKeyFields(std::string_view line, std::string& buff
     }
     // Past the value: its closing apostrophe, or the text's end.
     const std::size_t close = apostrophe(open + 1);
-    if (close == std::string_view::npos) return fields;
+    if (close == std::string_view::npos) return;
     start = close + 1;
   }
 }

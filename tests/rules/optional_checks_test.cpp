@@ -354,15 +354,15 @@ TEST(OptionalChecks, InLineOrderThenRuleOrder) {
   for (const auto& record : run->log.records) {
     if (!Rule(record.rule).standard) order.emplace_back(record.spot.line, record.rule);
   }
-  EXPECT_EQ(order, (std::vector<std::pair<std::size_t, RuleId>>{
-                       {5, RuleId::kUnknownExitKey},
-                       {5, RuleId::kDuplicateExitKey},
-                       {5, RuleId::kUnclosedExitsElement},
-                       {11, RuleId::kLocationWithoutName},
-                       {13, RuleId::kLocationWithoutName},
-                       {13, RuleId::kDuplicateLocation},
-                       {13, RuleId::kUnclosedElement},
-                       {5, RuleId::kInOutWithoutWayBack}}));
+  EXPECT_EQ(order,
+            (std::vector<std::pair<std::size_t, RuleId>>{{5, RuleId::kUnknownExitKey},
+                                                         {5, RuleId::kDuplicateExitKey},
+                                                         {5, RuleId::kUnclosedExitsElement},
+                                                         {11, RuleId::kLocationWithoutName},
+                                                         {13, RuleId::kLocationWithoutName},
+                                                         {13, RuleId::kDuplicateLocation},
+                                                         {13, RuleId::kUnclosedElement},
+                                                         {5, RuleId::kInOutWithoutWayBack}}));
 }
 
 TEST(Directives, SuppressStandardFindingsInCountsOnly) {

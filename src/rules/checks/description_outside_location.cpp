@@ -9,9 +9,10 @@ class DescriptionOutsideLocationCheck final : public CheckOfFile {
  public:
   using CheckOfFile::CheckOfFile;
 
-  void Line(const BlockWalk& walk, std::size_t i, std::string_view word,
+  WalkEvents Wants() const override { return LinesOf(LineKind::kDesc); }
+  void Line(const BlockWalk& walk, std::size_t i, LineKind, std::string_view,
             HeldFindings& held) override {
-    if (walk.inBlock || word != "desc") return;
+    if (walk.inBlock) return;
     held.push_back({file_.LinePlace(RuleId::kDescriptionOutsideLocation, i),
                     "Description found outside a location; it is filed with the next location",
                     {}});

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "rules/exit_key_fields.h"
 #include "rules/optional_checks.h"
 
 namespace zelvor {
@@ -13,11 +12,12 @@ class DuplicateExitKeyCheck final : public CheckOfFile {
  public:
   using CheckOfFile::CheckOfFile;
 
-  void Line(const BlockWalk& walk, std::size_t i, std::string_view word,
+  WalkEvents Wants() const override { return LinesOf(LineKind::kExits) | kExitKeyFields; }
+  void Line(const BlockWalk& walk, std::size_t i, LineKind, std::string_view,
             HeldFindings& held) override {
-    if (!walk.inBlock || word != "exits") return;
+    if (!walk.inBlock) return;
     std::array<bool, kDirectionCount> seen{};
-    for (const ExitKeyField& field : ExitKeyFields(file_.Locations[i], buffer_)) {
+    for (const ExitKeyField& field : walk.exitKeys) {
       if (field.direction == kDirectionCount) continue;
       if (seen[field.direction]) {
         const std::string number(walk.number);
@@ -29,9 +29,6 @@ class DuplicateExitKeyCheck final : public CheckOfFile {
       seen[field.direction] = true;
     }
   }
-
- private:
-  std::string buffer_;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@ class LocationWithoutNameCheck final : public CheckOfFile {
  public:
   using CheckOfFile::CheckOfFile;
 
+  WalkEvents Wants() const override { return kBlockEnds; }
   void BlockEnd(const BlockWalk& walk, HeldFindings& held) override {
     if (walk.blockNamed) return;
     const std::string number(walk.number);

@@ -12,15 +12,16 @@ class UnclosedExitsElementCheck final : public CheckOfFile {
  public:
   using CheckOfFile::CheckOfFile;
 
-  void Line(const BlockWalk& walk, std::size_t i, std::string_view word,
+  WalkEvents Wants() const override {
+    return LinesOf(LineKind::kExits) | LinesOf(LineKind::kEvents);
+  }
+  void Line(const BlockWalk& walk, std::size_t i, LineKind kind, std::string_view,
             HeldFindings& held) override {
-    if (!walk.inBlock || (word != "exits" && word != "events") ||
-        Trim(file_.Locations[i]).ends_with("/>")) {
-      return;
-    }
+    if (!walk.inBlock || Trim(file_.Locations[i]).ends_with("/>")) return;
     const std::string number(walk.number);
     held.push_back({file_.LineEndPlace(RuleId::kUnclosedExitsElement, i),
-                    "Location " + number + " has " + (word == "exits" ? "an exits" : "an events") +
+                    "Location " + number + " has " +
+                        (kind == LineKind::kExits ? "an exits" : "an events") +
                         " element without its closing \"/>\"",
                     number});
   }

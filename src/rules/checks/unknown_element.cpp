@@ -8,21 +8,21 @@
 namespace zelvor {
 namespace {
 
-// Element words known inside a block: those the checker acts on, the
-// closing tags, the root and declaration (a block left open at the end of
-// the file), exits and events elements without attributes, comments.
+// Element words known inside a block besides those the walk tells apart:
+// the closing tags, the root and declaration (a block left open at the end
+// of the file), exits and events elements without attributes, comments.
 bool IsKnownWord(std::string_view word) {
-  return word.empty() || word == "location" || word == "/location" || word == "name" ||
-         word == "desc" || word == "exits" || word == "events" || word == "/name" ||
-         word == "/desc" || word == "?xml" || word == "kestrane-map" || word == "/kestrane-map" ||
-         word == "exits/" || word == "events/" || word.starts_with("!--");
+  return word.empty() || word == "/name" || word == "/desc" || word == "?xml" ||
+         word == "kestrane-map" || word == "/kestrane-map" || word == "exits/" ||
+         word == "events/" || word.starts_with("!--");
 }
 
 class UnknownElementCheck final : public CheckOfFile {
  public:
   using CheckOfFile::CheckOfFile;
 
-  void Line(const BlockWalk& walk, std::size_t i, std::string_view word,
+  WalkEvents Wants() const override { return LinesOf(LineKind::kOther); }
+  void Line(const BlockWalk& walk, std::size_t i, LineKind, std::string_view word,
             HeldFindings& held) override {
     // Lines of a name or description written over several lines are text.
     if (!walk.inBlock || walk.continuation || IsKnownWord(word) ||

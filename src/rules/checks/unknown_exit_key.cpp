@@ -2,7 +2,6 @@
 // game ignores it.
 #include <string>
 
-#include "rules/exit_key_fields.h"
 #include "rules/optional_checks.h"
 
 namespace zelvor {
@@ -12,10 +11,11 @@ class UnknownExitKeyCheck final : public CheckOfFile {
  public:
   using CheckOfFile::CheckOfFile;
 
-  void Line(const BlockWalk& walk, std::size_t i, std::string_view word,
+  WalkEvents Wants() const override { return LinesOf(LineKind::kExits) | kExitKeyFields; }
+  void Line(const BlockWalk& walk, std::size_t i, LineKind, std::string_view,
             HeldFindings& held) override {
-    if (!walk.inBlock || word != "exits") return;
-    for (const ExitKeyField& field : ExitKeyFields(file_.Locations[i], buffer_)) {
+    if (!walk.inBlock) return;
+    for (const ExitKeyField& field : walk.exitKeys) {
       if (field.direction != kDirectionCount) continue;
       const std::string number(walk.number);
       held.push_back({Checker::RangePlace(RuleId::kUnknownExitKey, i, field.begin, field.end),
@@ -24,9 +24,6 @@ class UnknownExitKeyCheck final : public CheckOfFile {
                       number});
     }
   }
-
- private:
-  std::string buffer_;
 };
 
 }  // namespace
