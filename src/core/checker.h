@@ -130,7 +130,7 @@ class Checker {
   static bool IsUpper(std::string_view text);
   static bool IsAscii(std::string_view text);
 
-  // --- Places of findings (src/core/finding_places.cpp) ---------------------
+  // --- Places of findings (src/mapfile/finding_places.cpp) ---------------------
   // Each takes the rule whose finding stands there.
   // Line i less the blanks at its ends (all of it when that leaves nothing).
   FindingPlace LinePlace(RuleId rule, std::size_t i) const;
