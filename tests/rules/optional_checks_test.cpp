@@ -8,6 +8,7 @@
 
 #include "core/checker.h"
 #include "rules_test_support.h"
+#include "support/optional_rules.h"
 #include "support/recording_view.h"
 
 namespace zelvor {
@@ -309,10 +310,7 @@ TEST(OptionalChecks, NothingOfThemWithoutBeingEnabled) {
       {"<location num='2'>", "<name>Path</name>", "<exits s='1'/>", "</location>", "<desc>x</desc>",
        "<location num='1'>", "</location>", "<location num='6'>", "<name>Far</name>"});
   const auto plain = CheckMap(map, {});
-  CheckSelection all;
-  for (const RuleInfo& info : AllRules()) {
-    if (!info.standard) all.Enable(info.rule);
-  }
+  const CheckSelection all = test_support::EveryOptionalCheck();
   const auto enabled = CheckMap(map, all);
   for (const auto& record : plain->log.records) EXPECT_TRUE(Rule(record.rule).standard);
   std::string optionalLines;
@@ -345,10 +343,7 @@ TEST(OptionalChecks, InLineOrderThenRuleOrder) {
       Room1({"<exits n='2' nrth='2' n='2' in='2'>"},
             {"<location num='2'>", "<name>Path</name>", "<exits s='1'/>", "</location>",
              "<location num='3'>", "</location>", "<location num='3'>"});
-  CheckSelection all;
-  for (const RuleInfo& info : AllRules()) {
-    if (!info.standard) all.Enable(info.rule);
-  }
+  const CheckSelection all = test_support::EveryOptionalCheck();
   const auto run = CheckMap(map, all);
   std::vector<std::pair<std::size_t, RuleId>> order;
   for (const auto& record : run->log.records) {
