@@ -25,7 +25,7 @@
 #include "app/moonscape.h"
 #include "app/pic_canvas.h"
 #include "core/text.h"
-#include "findings/visible_text.h"
+#include "core/visible_text.h"
 
 namespace zelvor {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/text_decode.h"
+#include "core/visible_text.h"
 #include "findings/output_text.h"
-#include "findings/visible_text.h"
 #include "fixes/byte_changes.h"
 #include "fixes/edited_text.h"
 #include "fixes/fix_engine.h"

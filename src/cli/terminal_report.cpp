@@ -4,7 +4,7 @@
 
 #include "core/checker.h"
 #include "core/text.h"
-#include "findings/visible_text.h"
+#include "core/visible_text.h"
 
 namespace zelvor {
 

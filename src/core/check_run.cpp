@@ -63,7 +63,7 @@ void Checker::TestFile() {
   banner.append(EndOfLine);
   UpdateStatusEditField(banner, kReportPurple);
 
-  if (!checks_.None()) BeginBlockWalk();
+  if (!checks_.None()) BeginOptionalChecks();
   TestEndings();
   TestTitle();
   TestLaunchOrbit();
@@ -74,11 +74,7 @@ void Checker::TestFile() {
   }
   // The optional checks' findings follow the standard ones in the file's
   // section; with none enabled nothing of them runs.
-  if (!checks_.None()) {
-    FinishBlockWalk();
-    TestExitGraph();
-    TestDirectives();
-  }
+  if (!checks_.None()) FinishOptionalChecks();
 
   std::string closing = " Testing completed";
   closing.append(EndOfLine).append(EndOfLine);

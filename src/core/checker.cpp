@@ -3,10 +3,9 @@
 #include <utility>
 
 #include "core/exit_targets.h"
+#include "core/file_check.h"
 #include "core/orbit_index.h"
 #include "core/text.h"
-#include "mapfile/line_helpers.h"
-#include "rules/block_walk.h"
 
 namespace zelvor {
 
@@ -46,20 +45,16 @@ void Checker::ResetVars() {
   exitIndex_->Clear();
   exitsLineIndex_.clear();
   suppressions_.Clear();
-  blockWalk_.reset();
+  optionalRun_.reset();
 }
 
 void Checker::ClearDisplay() { view_.ClearReport(); }
 
-bool Checker::IsSpaceMapFile() const { return Lowercase(FileNameAt(FileIndex())) == "space.loc"; }
-
-void Checker::SplitLocations() {
-  Locations.clear();
-  lineRanges_.clear();
-  lineWords_.clear();
-  CutLines(FileText(FileIndex()), Locations, lineRanges_, lineWords_);
-  locationsOfFile_ = filenum;
+const ExitTargets& Checker::ExitTargetsOf(std::size_t entry) const {
+  return exitIndex_->At(RoomExits, entry);
 }
+
+bool Checker::IsSpaceMapFile() const { return Lowercase(FileNameAt(FileIndex())) == "space.loc"; }
 
 std::size_t Checker::ExitsEntryOf(std::string_view room) {
   if (RoomName.SharesNumbers(RoomExits)) {

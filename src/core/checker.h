@@ -16,8 +16,9 @@
 
 #include "core/check_selection.h"
 #include "core/checker_view.h"
+#include "core/exit_targets.h"
 #include "core/room_table.h"
-#include "findings/suppressions.h"
+#include "core/suppressions.h"
 
 namespace zelvor {
 
@@ -34,8 +35,8 @@ struct CheckerEnvironment {
 
 class ExitIndex;
 class OrbitIndex;
-struct BlockWalk;
 struct HeldFinding;
+struct OptionalCheckRun;
 
 // Where a finding stands and which rule found it: passed with every report
 // call. The range is in bytes of one line of the file under test.
@@ -128,9 +129,50 @@ class Checker {
   bool LocationExists(std::string_view number) const;
   static bool IsUpper(std::string_view text);
   static bool IsAscii(std::string_view text);
-  // Optional checks, each set run only when one of its rules is enabled.
-  void TestExitGraph();
-  void TestDirectives();
+
+  // --- Places of findings (src/mapfile/finding_places.cpp) ---------------------
+  // Each takes the rule whose finding stands there.
+  // Line i less the blanks at its ends (all of it when that leaves nothing).
+  FindingPlace LinePlace(RuleId rule, std::size_t i) const;
+  // The header line; line 1 whole for a file without one.
+  FindingPlace HeaderPlace(RuleId rule) const;
+  // The title's value in the header line; the header line when it is empty.
+  FindingPlace TitlePlace(RuleId rule) const;
+  // The key='value' attribute that GetTextFromElement reads for key from
+  // line i's stripped text (the header line: from the line itself); the
+  // line's place when there is none.
+  FindingPlace StrayAttributePlace(RuleId rule, std::size_t i, std::string_view key) const;
+  FindingPlace HeaderAttributePlace(RuleId rule, std::string_view key) const;
+  // The attribute of exit key `key` in the exits line filed for room.
+  FindingPlace ExitPlace(RuleId rule, std::string_view room, std::string_view key) const;
+  // The number of the location start line i (between its first two
+  // apostrophes); the line's place when the number is empty.
+  FindingPlace StartLinePlace(RuleId rule, std::size_t i) const;
+  // The element word of line i.
+  FindingPlace ElementWordPlace(RuleId rule, std::size_t i) const;
+  // The last character of line i less its trailing blanks (where an
+  // element's "/>" belongs).
+  FindingPlace LineEndPlace(RuleId rule, std::size_t i) const;
+  // begin..end of line i, as found by a rule that cut the line itself.
+  static FindingPlace RangePlace(RuleId rule, std::size_t i, std::size_t begin, std::size_t end);
+
+  // --- For the optional checks (core/file_check.h) --------------------------
+  // What they read of the file under test besides the public fields: the
+  // targets of RoomExits entry `entry` (read once, then
+  // kept), the file's directives, the run's checks.
+  const ExitTargets& ExitTargetsOf(std::size_t entry) const;
+  const Suppressions& Directives() const { return suppressions_; }
+  const CheckSelection& Checks() const { return checks_; }
+  // Whether the file under test is the space map by its whole name.
+  bool IsSpaceMapFile() const;
+  // Cooperative yield: passes to the view only every so many calls, so a
+  // yield per line or room costs next to nothing.
+  void Yield() const {
+    if (++yieldCount_ >= kYieldEvery) {
+      yieldCount_ = 0;
+      view_.Yield();
+    }
+  }
 
   // --- Working folder (src/workdir) ---------------------------------------------
   // The chooser opened at the working folder (the documents folder when
@@ -193,14 +235,6 @@ class Checker {
   Checker(CheckerView& view, CheckerEnvironment environment, CheckSelection checks,
           const HashKey& roomKey);
 
-  // Cooperative yield: passes to the view only every so many calls, so a
-  // yield per line or room costs next to nothing.
-  void Yield() {
-    if (++yieldCount_ >= kYieldEvery) {
-      yieldCount_ = 0;
-      view_.Yield();
-    }
-  }
   static constexpr std::uint32_t kYieldEvery = 1024;
 
   std::size_t FileIndex() const { return static_cast<std::size_t>(filenum); }
@@ -215,8 +249,6 @@ class Checker {
   // readers: one per worker for a view that reads the checker, else none.
   void TestFilesOnThreads(std::size_t threads,
                           std::vector<std::unique_ptr<TestedFileReader>> readers);
-  // Whether the file under test is the space map by its whole name.
-  bool IsSpaceMapFile() const;
   // Lines of the file under test, as the parser and TestEndings cut them,
   // and their element words.
   void SplitLocations();
@@ -234,40 +266,13 @@ class Checker {
   std::size_t ExitsEntryOf(std::string_view room);
   std::size_t nameCursor_ = 0;  // the RoomName key last met there
 
-  // Places of findings (src/findings/finding_places.cpp). Each takes the
-  // rule whose finding stands there.
-  // Line i less the blanks at its ends (all of it when that leaves nothing).
-  FindingPlace LinePlace(RuleId rule, std::size_t i) const;
-  // The header line; line 1 whole for a file without one.
-  FindingPlace HeaderPlace(RuleId rule) const;
-  // The title's value in the header line; the header line when it is empty.
-  FindingPlace TitlePlace(RuleId rule) const;
-  // The key='value' attribute that GetTextFromElement reads for key from
-  // line i's stripped text (the header line: from the line itself); the
-  // line's place when there is none.
-  FindingPlace StrayAttributePlace(RuleId rule, std::size_t i, std::string_view key) const;
-  FindingPlace HeaderAttributePlace(RuleId rule, std::string_view key) const;
-  // The attribute of exit key `key` in the exits line filed for room.
-  FindingPlace ExitPlace(RuleId rule, std::string_view room, std::string_view key) const;
-  // The number of the location start line i (between its first two
-  // apostrophes); the line's place when the number is empty.
-  FindingPlace StartLinePlace(RuleId rule, std::size_t i) const;
-  // The element word of line i.
-  FindingPlace ElementWordPlace(RuleId rule, std::size_t i) const;
-  // The last character of line i less its trailing blanks (where an
-  // element's "/>" belongs).
-  FindingPlace LineEndPlace(RuleId rule, std::size_t i) const;
-  // begin..end of line i, as found by a rule that cut the line itself.
-  static FindingPlace RangePlace(RuleId rule, std::size_t i, std::size_t begin, std::size_t end);
-  // The optional block-structure checks (src/rules/block_structure_rules.cpp)
-  // follow TestEndings' walk: begun before it when enabled, fed each line,
-  // finished (their findings reported) after the standard rules.
-  void BeginBlockWalk();
+  // The optional checks (core/file_check.h) of the file under test: made
+  // before TestEndings when any is enabled, fed each line of its walk, their
+  // findings reported after the standard rules (src/rules/block_walk.cpp).
+  void BeginOptionalChecks();
   void BlockWalkLine(std::size_t i, std::string_view word);
-  void FinishBlockWalk();
-  // The exit-key checks of exits line i (stripped) of location number.
-  void TestExitKeysOf(std::size_t i, std::string_view stripped, std::string_view number,
-                      std::vector<HeldFinding>& held) const;
+  void FinishOptionalChecks();
+  void ReportHeld(std::vector<HeldFinding>& held);
   // Whether a directive suppresses the finding at place (and marks it used).
   bool Suppressed(const FindingPlace& place);
   void ReportFinding(Severity severity, std::string_view message, const FindingPlace& place,
@@ -287,9 +292,10 @@ class Checker {
   CheckSelection checks_;
   // The zelvor-disable directives of the file under test, read by the parser.
   Suppressions suppressions_;
-  // The optional block-structure checks' state during a file's test.
-  std::unique_ptr<BlockWalk> blockWalk_;
-  std::uint32_t yieldCount_ = 0;
+  // The optional checks of the file under test and their walk, while it is
+  // tested with any optional rule enabled.
+  std::unique_ptr<OptionalCheckRun> optionalRun_;
+  mutable std::uint32_t yieldCount_ = 0;
   // The loaded files' titles and, for orbited titles, location numbers: read
   // at most once per test run for the orbit search (the loaded texts do not
   // change during a run). Worker checkers share their runner's.

@@ -74,6 +74,14 @@ ExitTargets ReadExitTargets(std::string_view exits);
 // The same, written into targets.
 void ReadExitTargets(std::string_view exits, ExitTargets& targets);
 
+// A key of an exits element as it stands in its line.
+struct ExitKeyField {
+  std::string_view key;   // trimmed, "=" included ("n=", "nrth=")
+  std::size_t begin = 0;  // byte offsets of key in the line
+  std::size_t end = 0;
+  std::size_t direction = 0;  // DirectionOfKey(key): kDirectionCount for no direction
+};
+
 // Where each target leads: its entry in the map's names table and in its
 // exits table (RoomTable::Lookup), kNone for a target not filed there and
 // for every empty target.

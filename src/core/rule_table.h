@@ -1,6 +1,5 @@
-// Every check of the checker, with its stable id and name. Ids and names are
-// released to authors (in directives, settings, CI logs and editors): once a
-// rule ships they never change, and a retired rule's id is never reused.
+// Every rule of the checker, with its stable id and name: the entries of
+// core/rules.def, where a rule is added.
 #pragma once
 
 #include <cstddef>
@@ -12,47 +11,11 @@ namespace zelvor {
 
 enum class Severity { kError, kWarning };
 
-// One entry per distinct check, in the order of the rule table.
+// One entry per rule, in the order of core/rules.def.
 enum class RuleId : std::size_t {
-  // Element structure.
-  kLocEndOutsideLocation,
-  kNameEndOutsideLocation,
-  kDescEndOutsideLocation,
-  kExitsElementOutsideLocation,
-  kEventsElementOutsideLocation,
-  kEventAttributeOutsideLocation,
-  kExitAttributeOutsideLocation,
-  kTextOutsideLocation,
-  // Title.
-  kSpaceMapTitle,
-  kMissingTitle,
-  kShortTitle,
-  // Launch and orbit.
-  kSpaceMapLaunchOrbit,
-  kMissingLaunchOrbit,
-  kLaunchNotNumber,
-  kLaunchNotFound,
-  kOrbitNameCharacters,
-  kOrbitNameCase,
-  kOrbitTitleForm,
-  kOrbitMapNotFound,
-  kOrbitLocationNotFound,
-  // Exit links.
-  kDanglingExit,
-  // One-way exits.
-  kOneWayExit,
-  // Optional checks, off unless enabled.
-  kUnknownExitKey,
-  kLocationWithoutName,
-  kDuplicateLocation,
-  kUnreachableLocation,
-  kDescriptionOutsideLocation,
-  kUnclosedElement,
-  kDuplicateExitKey,
-  kInOutWithoutWayBack,
-  kUnknownElement,
-  kUnclosedExitsElement,
-  kUnusedDirective,
+#define ZELVOR_STANDARD_RULE(Name, ...) k##Name,
+#define ZELVOR_OPTIONAL_RULE(Name, ...) k##Name,
+#include "core/rules.def"
   kCount
 };
 

@@ -1,8 +1,8 @@
 #include "findings/github_writer.h"
 
+#include "core/visible_text.h"
 #include "findings/output_text.h"
 #include "findings/text_columns.h"
-#include "findings/visible_text.h"
 
 namespace zelvor {
 

@@ -1,7 +1,7 @@
 #include "findings/output_text.h"
 
 #include "core/text_decode.h"
-#include "findings/visible_text.h"
+#include "core/visible_text.h"
 
 namespace zelvor {
 

@@ -82,6 +82,14 @@ StartLineFields ReadStartLine(std::string_view range) {
 
 }  // namespace
 
+void Checker::SplitLocations() {
+  Locations.clear();
+  lineRanges_.clear();
+  lineWords_.clear();
+  CutLines(FileText(FileIndex()), Locations, lineRanges_, lineWords_);
+  locationsOfFile_ = filenum;
+}
+
 void Checker::ParseLocationFile() {
   MapTitle.clear();
   LandingPad.clear();

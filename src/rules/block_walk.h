@@ -1,45 +1,17 @@
-// The state of the optional block-structure checks while TestEndings walks
-// the lines of the file under test: they ride on its walk, so that their
-// cost is what they add per line, not a second walk. Their findings are
-// held until the standard rules of the file have run.
+// What the walk of the optional checks and several checks read off a
+// location start line.
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "core/checker.h"
 
 namespace zelvor {
 
-struct HeldFinding {
-  FindingPlace place;
-  std::string message;
-  std::optional<std::string> location;
-};
-
-struct BlockWalk {
-  bool exitKeys = false;  // the exit-key checks are enabled
-  std::vector<HeldFinding> held;
-  std::size_t startLines = 0;
-  bool inBlock = false;
-  std::size_t blockStart = 0;
-  bool blockNamed = false;
-  // The current block's number: a view into its start line, or into
-  // numberBuffer, which only that line's stripping writes.
-  std::string_view number;
-  std::string numberBuffer;
-  std::optional<std::size_t> nameOpen;  // the line of a name still open
-  std::optional<std::string> nameLocation;
-  std::optional<std::size_t> descOpen;
-  std::optional<std::string> descLocation;
-  std::string buffer;
-
-  void Hold(const FindingPlace& place, std::string message, std::optional<std::string> location) {
-    held.push_back({place, std::move(message), std::move(location)});
-  }
-};
+// A start line's number as the parser files it: the second field at
+// apostrophes of the line's stripped text. A view into line when the number
+// is closed by an apostrophe and holds no angle bracket (the line's
+// apostrophes are the stripped line's: only blanks and brackets are cut),
+// else into buffer.
+std::string_view StartNumberOf(std::string_view line, std::string& buffer);
 
 }  // namespace zelvor

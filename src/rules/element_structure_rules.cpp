@@ -25,7 +25,7 @@ void Checker::TestEndings() {
   std::string lineBuffer;
   for (std::size_t i = 0; i < Locations.size(); ++i) {
     const std::string_view word = lineWords_[i];
-    if (blockWalk_) BlockWalkLine(i, word);  // optional checks, when enabled
+    if (optionalRun_) BlockWalkLine(i, word);  // optional checks, when any is enabled
     if (word == "location") {
       inLocation = true;
     } else if (word == "/location") {

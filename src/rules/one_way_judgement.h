@@ -20,13 +20,18 @@ class RoomTable;
 bool IsOneWayExit(const RoomTable& names, const RoomTable& exits, ExitIndex& index,
                   std::string_view room, Direction way, std::string_view target);
 
-// The same judgement for a caller that has looked the target up itself:
+// Whether an exit of room leads nowhere back, whatever its direction:
 // wayBack is the target's exit in the opposite direction when the target has
 // exits, nothing when it has none; targetNamed whether it is a location.
+inline bool LeadsNowhereBack(std::string_view room, std::optional<std::string_view> wayBack,
+                             bool targetNamed) {
+  return wayBack ? *wayBack != room : targetNamed;
+}
+
+// The one-way judgement for a caller that has looked the target up itself.
 inline bool HasNoWayBack(Direction way, std::string_view room,
                          std::optional<std::string_view> wayBack, bool targetNamed) {
-  if (!NeedsWayBack(way)) return false;
-  return wayBack ? *wayBack != room : targetNamed;
+  return NeedsWayBack(way) && LeadsNowhereBack(room, wayBack, targetNamed);
 }
 
 }  // namespace zelvor

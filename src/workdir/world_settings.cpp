@@ -3,7 +3,7 @@
 #include <toml++/toml.h>
 
 #include "core/text.h"
-#include "findings/visible_text.h"
+#include "core/visible_text.h"
 #include "workdir/file_access.h"
 #include "workdir/settings_nesting.h"
 

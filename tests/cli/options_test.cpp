@@ -1,4 +1,5 @@
 #include "cli/options.h"
+#include "support/optional_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ TEST(OptionsTest, EnableAndDisableNameOptionalChecksInOrder) {
   const std::vector<CheckSwitch>& switches = parsed.options.checkSwitches;
   ASSERT_EQ(switches.size(), 3u);
   EXPECT_TRUE(switches[0].enable);
-  EXPECT_EQ(switches[0].rules.size(), 11u);  // every optional check
+  EXPECT_EQ(switches[0].rules, test_support::OptionalRules());
   EXPECT_EQ(switches[1],
             (CheckSwitch{false, {RuleId::kUnreachableLocation, RuleId::kUnknownElement}}));
   EXPECT_EQ(switches[2], (CheckSwitch{true, {RuleId::kUnknownExitKey}}));

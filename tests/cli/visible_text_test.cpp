@@ -1,5 +1,5 @@
 // Control characters from maps and names made visible for a terminal and the window.
-#include "findings/visible_text.h"
+#include "core/visible_text.h"
 
 #include <gtest/gtest.h>
 

@@ -269,15 +269,18 @@ TEST(RulesDocs, ExplainRefusesUnknownRules) {
   }
 }
 
+// The man page's RULES table is made from the sections of the rules' page:
+// every rule, in table order, with its severity.
 TEST(RulesDocs, ManPageListsEveryRule) {
   std::ifstream file(ZELVOR_MAN_PAGE);
   ASSERT_TRUE(file) << ZELVOR_MAN_PAGE;
   const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string rows;
   for (const RuleInfo& rule : AllRules()) {
-    const std::string row = std::string(rule.id) + "\t" + std::string(rule.name) + "\t" +
-                            (rule.severity == Severity::kError ? "error" : "warning") + "\n";
-    EXPECT_NE(page.find(row), std::string::npos) << row;
+    rows += std::string(rule.id) + "\t" + std::string(rule.name) + "\t" +
+            (rule.severity == Severity::kError ? "error" : "warning") + "\n";
   }
+  EXPECT_NE(page.find("\nl l l.\n" + rows + ".TE\n"), std::string::npos) << rows;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/checker.h"
 #include "rules_test_support.h"
+#include "support/optional_rules.h"
 #include "support/recording_view.h"
 
 namespace zelvor {
@@ -309,10 +310,7 @@ TEST(OptionalChecks, NothingOfThemWithoutBeingEnabled) {
       {"<location num='2'>", "<name>Path</name>", "<exits s='1'/>", "</location>", "<desc>x</desc>",
        "<location num='1'>", "</location>", "<location num='6'>", "<name>Far</name>"});
   const auto plain = CheckMap(map, {});
-  CheckSelection all;
-  for (const RuleInfo& info : AllRules()) {
-    if (!info.standard) all.Enable(info.rule);
-  }
+  const CheckSelection all = test_support::EveryOptionalCheck();
   const auto enabled = CheckMap(map, all);
   for (const auto& record : plain->log.records) EXPECT_TRUE(Rule(record.rule).standard);
   std::string optionalLines;
@@ -332,6 +330,34 @@ TEST(OptionalChecks, NothingOfThemWithoutBeingEnabled) {
   EXPECT_EQ(enabled->log.report, expected);
   // They count as warnings.
   EXPECT_EQ(plain->countedWarnings + optionalCount, enabled->countedWarnings);
+}
+
+// The optional findings of a file come in line order, those of one line in
+// rule order, then those about the file as a whole (unreachable locations,
+// in and out exits, directives) rule by rule.
+TEST(OptionalChecks, InLineOrderThenRuleOrder) {
+  // Room 1's exits line is unclosed and holds a bad and a doubled key; room
+  // 3 is unnamed, started twice and open at the end; room 1's in exit has
+  // no way back.
+  const std::vector<std::string> map =
+      Room1({"<exits n='2' nrth='2' n='2' in='2'>"},
+            {"<location num='2'>", "<name>Path</name>", "<exits s='1'/>", "</location>",
+             "<location num='3'>", "</location>", "<location num='3'>"});
+  const CheckSelection all = test_support::EveryOptionalCheck();
+  const auto run = CheckMap(map, all);
+  std::vector<std::pair<std::size_t, RuleId>> order;
+  for (const auto& record : run->log.records) {
+    if (!Rule(record.rule).standard) order.emplace_back(record.spot.line, record.rule);
+  }
+  EXPECT_EQ(order,
+            (std::vector<std::pair<std::size_t, RuleId>>{{5, RuleId::kUnknownExitKey},
+                                                         {5, RuleId::kDuplicateExitKey},
+                                                         {5, RuleId::kUnclosedExitsElement},
+                                                         {11, RuleId::kLocationWithoutName},
+                                                         {13, RuleId::kLocationWithoutName},
+                                                         {13, RuleId::kDuplicateLocation},
+                                                         {13, RuleId::kUnclosedElement},
+                                                         {5, RuleId::kInOutWithoutWayBack}}));
 }
 
 TEST(Directives, SuppressStandardFindingsInCountsOnly) {

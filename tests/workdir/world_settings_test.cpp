@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "support/optional_rules.h"
 #include "support/temp_world.h"
 
 namespace zelvor {
@@ -26,7 +27,7 @@ TEST(WorldSettings, EnableAndDisableListsInThatOrder) {
       "w/zelvor.toml");
   ASSERT_EQ(read.error, "");
   EXPECT_TRUE(read.settings.present);
-  EXPECT_EQ(read.settings.enable.size(), 11u);
+  EXPECT_EQ(read.settings.enable, test_support::OptionalRules());
   const CheckSelection checks = SelectedChecks(read.settings);
   EXPECT_TRUE(checks.IsEnabled(RuleId::kUnknownExitKey));
   EXPECT_FALSE(checks.IsEnabled(RuleId::kUnreachableLocation));
@@ -181,7 +182,7 @@ TEST(WorldSettings, HostileFilesAreRefusedWithOneSafeLine) {
     EXPECT_TRUE(read.settings.present);
     if (c.error.empty()) {
       EXPECT_EQ(read.error, "");
-      EXPECT_EQ(read.settings.enable.size(), 11u);
+      EXPECT_EQ(read.settings.enable, test_support::OptionalRules());
       continue;
     }
     const std::size_t known = c.error.find("...");

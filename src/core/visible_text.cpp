@@ -1,4 +1,4 @@
-#include "findings/visible_text.h"
+#include "core/visible_text.h"
 
 #include <cstdio>
 

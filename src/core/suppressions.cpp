@@ -1,4 +1,4 @@
-#include "findings/suppressions.h"
+#include "core/suppressions.h"
 
 #include <cstring>
 
