@@ -4,11 +4,13 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "drawing/html_text.h"
 #include "drawing/layout.h"
 #include "drawing/layout_links.h"
+#include "drawing/stub_labels.h"
 #include "drawing/text_fit.h"
 
 namespace zelvor::drawing {
@@ -21,8 +23,8 @@ constexpr std::size_t kNameLines = 2;
 constexpr int kStubLength = 16;
 constexpr int kLabelPixels = 10;  // the font size of stub labels
 constexpr int kLevelStubLength = 14;
-// Round a level's panel in its print view: the labels of stubs reach past
-// the panel, the rooms of the next panel stand farther.
+// Round a level's panel in its print view: a little air, the rooms of the
+// next panel stand farther.
 constexpr int kPrintMargin = 48;
 
 constexpr std::array<std::string_view, kDirectionCount> kDirectionKeys = {
@@ -203,7 +205,8 @@ std::vector<Point> StubRoute(Point centre, Direction d, int length) {
 }
 
 // A loop out of the box and back into it at the direction's port.
-void AppendLoop(std::string& out, Point centre, Direction d) {
+// Returns the loop's corner points.
+std::array<Point, 4> AppendLoop(std::string& out, Point centre, Direction d) {
   const Port port = PortOf(d);
   const Point start = Plus(centre, port.at);
   // Across the way out: the loop's two feet stand apart along the side.
@@ -218,38 +221,46 @@ void AppendLoop(std::string& out, Point centre, Direction d) {
   AppendPoint(out, out2);
   out.push_back(' ');
   AppendPoint(out, Plus(start, across));
+  return {Plus(start, Times(across, -1)), out1, out2, Plus(start, across)};
 }
 
 // The label of a stub: "up to 12, Level 2", a link to the room it leads to,
-// beside the stub's outer end, away from its box.
+// beside the stub's outer end (stub_labels.h says where).
 struct StubLabel {
   std::string markup;
   int width = 0;  // in pixels
 };
 
-void AppendStubLabel(std::string& out, const std::vector<Point>& stub, Point centre,
-                     const StubLabel& label, int drawingWidth, std::string_view href) {
-  const Point tip = stub.back();
-  const int wayX = tip.x - stub.front().x;
-  bool leftward = wayX < 0 || (wayX == 0 && tip.x < centre.x);
-  // Kept inside the drawing.
-  if (leftward && tip.x - label.width < 0) leftward = false;
-  if (!leftward && tip.x + label.width > drawingWidth && tip.x - label.width >= 0) leftward = true;
-  // Four bands in the gap between two rows, so that labels of rooms side by
-  // side, or above and below, never lie on one another: in the gap below a
-  // row, its labels going right then left; above the next row, its labels
-  // going right then left.
-  const Point at{tip.x + (leftward ? -3 : 3), tip.y + (leftward ? 8 : -4)};
+void AppendStubLabel(std::string& out, const LabelPlace& place, const StubLabel& label,
+                     std::string_view href) {
   out.append("<a href=\"#").append(href).append("\"><text class=\"stub-label");
-  if (leftward) out.append(" to-left");
+  if (place.leftward) out.append(" to-left");
   out.append("\" x=\"");
-  AppendInt(out, at.x);
+  AppendInt(out, place.at.x);
   out.append("\" y=\"");
-  AppendInt(out, at.y);
+  AppendInt(out, place.at.y);
   out.append("\">");
   out.append(label.markup);
   out.append("</text></a>");
 }
+
+// The box round a stub's or a loop's points.
+Box AroundPoints(std::span<const Point> points) {
+  Box box{points.front().x, points.front().y, points.front().x, points.front().y};
+  for (const Point p : points) {
+    box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+           std::max(box.bottom, p.y)};
+  }
+  return box;
+}
+
+// What a first pass over the exits gathers: the labels to place and the
+// stubs and loops they keep off.
+struct LabelsToPlace {
+  std::vector<StubLabelWish> wishes;
+  std::vector<Box> marks;
+  std::vector<std::size_t> markPanels;
+};
 
 struct Drawing {
   const MapModel& map;
@@ -259,6 +270,11 @@ struct Drawing {
   // By room: the ports a way in has taken (a bit per direction), so that a
   // second way in to the same side goes to the layout's place for it.
   std::vector<std::uint16_t> portsTaken;
+  // The first pass gathers here; the second draws each label where it was
+  // placed, in the same order.
+  LabelsToPlace* gathering = nullptr;
+  std::span<const LabelPlace> places;
+  std::size_t nextLabel = 0;
 
   std::size_t PanelOf(std::size_t room) const {
     return room < layout.roomPanel.size() ? layout.roomPanel[room] : 0;
@@ -291,6 +307,26 @@ struct Drawing {
     return {nullptr, 0};
   }
 
+  void Mark(std::size_t room, std::span<const Point> points) {
+    if (gathering == nullptr || points.empty()) return;
+    gathering->marks.push_back(AroundPoints(points));
+    gathering->markPanels.push_back(PanelOf(room));
+  }
+
+  void Label(std::string& out, const std::vector<Point>& stub, std::size_t room,
+             const StubLabel& label, std::string_view href) {
+    if (gathering != nullptr) {
+      const Point centre = layout.centres[room];
+      const Point tip = stub.back();
+      const Point way{tip.x - stub.front().x, tip.y - stub.front().y};
+      gathering->wishes.push_back({tip, centre, way.x < 0 || (way.x == 0 && tip.x < centre.x),
+                                   way.y < 0 || (way.y == 0 && tip.y < centre.y), label.width,
+                                   PanelOf(room)});
+      return;
+    }
+    if (nextLabel < places.size()) AppendStubLabel(out, places[nextLabel++], label, href);
+  }
+
   // Whether the exit drawn at layout index i stands at its port.
   bool AtPort(std::size_t i) const {
     return i >= layout.drawing.size() || (layout.drawing[i] != ExitDrawing::kStraight &&
@@ -308,10 +344,10 @@ struct Drawing {
     AppendExitStart(out, room, exit, level ? " level stub" : " stub");
     AppendPath(out, stub);
     out.append("\"/>");
+    Mark(k, stub);
     std::string lead(kDirectionWords[exit.direction]);
     lead.append(" to ");
-    AppendStubLabel(out, stub, layout.centres[k], StubText(lead, exit.target, target, k, ""),
-                    layout.width, RoomAnchor(idPrefix, target));
+    Label(out, stub, k, StubText(lead, exit.target, target, k, ""), RoomAnchor(idPrefix, target));
     // The way in at the other end, unless the target's own exit back to
     // this room stands there already.
     const Direction back = OppositeDirection(exit.direction);
@@ -330,11 +366,11 @@ struct Drawing {
                      : "<path class=\"stub incoming\" d=\"");
     AppendPath(out, in);
     out.append("\"/>");
+    Mark(target, in);
     std::string tail = " (";
     tail.append(kDirectionWords[exit.direction]).append(")");
-    AppendStubLabel(out, outward, layout.centres[target],
-                    StubText("from ", room.number, k, target, tail), layout.width,
-                    RoomAnchor(idPrefix, k));
+    Label(out, outward, target, StubText("from ", room.number, k, target, tail),
+          RoomAnchor(idPrefix, k));
   }
 
   void Exit(std::string& out, std::size_t k, std::size_t e, std::size_t i) {
@@ -345,14 +381,16 @@ struct Drawing {
     // Stubs to nowhere and loops at places of their own, off every line
     // between two rooms.
     if (how == ExitDrawing::kDangling || !exit.targetRoom) {
+      const std::vector<Point> stub = StubRoute(centre, exit.direction, kStubLength);
       AppendExitStart(out, room, exit, exit.direction >= kUp ? " level" : "");
-      AppendPath(out, StubRoute(centre, exit.direction, kStubLength));
+      AppendPath(out, stub);
       out.append("\"/>");
+      Mark(k, stub);
       return;
     }
     if (how == ExitDrawing::kLoop || exit.targetRoom == k) {
       AppendExitStart(out, room, exit, " self-loop");
-      AppendLoop(out, centre, exit.direction);
+      Mark(k, AppendLoop(out, centre, exit.direction));
       out.append("\"/>");
       return;
     }
@@ -360,6 +398,7 @@ struct Drawing {
       Stubs(out, k, exit, i);
       return;
     }
+    if (gathering != nullptr) return;  // lines between rooms carry no label
     AppendExitStart(out, room, exit, how == ExitDrawing::kStraight ? "" : " routed");
     AppendPath(out, layout.routes[i]);
     out.append("\"/>");
@@ -386,6 +425,37 @@ void AppendPanels(std::string& out, const MapLayout& layout) {
   }
 }
 
+// Where each stub's label stands, in the order the drawing makes them; the
+// panels grow first where a label needs it.
+std::vector<LabelPlace> PlaceLabels(const MapModel& map, std::string_view idPrefix,
+                                    const std::vector<std::size_t>& firstExit,
+                                    std::span<const LayoutExit> exits, MapLayout& layout) {
+  LabelsToPlace gathered;
+  {
+    Drawing pass{
+        map,       layout, idPrefix, firstExit, std::vector<std::uint16_t>(map.rooms.size(), 0),
+        &gathered, {},     0};
+    std::string scratch;
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < map.rooms.size(); ++k) {
+      for (std::size_t e = 0; e < map.rooms[k].exits.size(); ++e) {
+        pass.Exit(scratch, k, e, i++);
+        scratch.clear();
+      }
+    }
+  }
+  PlacedLabels placed =
+      PlaceStubLabels(layout, gathered.wishes, gathered.marks, gathered.markPanels);
+  const std::vector<Point> moved = GrowPanels(layout, exits, placed.growth);
+  for (std::size_t w = 0; w < placed.places.size(); ++w) {
+    const std::size_t panel = gathered.wishes[w].panel;
+    if (panel >= moved.size()) continue;
+    Point& at = placed.places[w].at;
+    at = {at.x + moved[panel].x, at.y + moved[panel].y};
+  }
+  return std::move(placed.places);
+}
+
 }  // namespace
 
 std::string RoomAnchor(std::string_view idPrefix, std::size_t room) {
@@ -405,8 +475,13 @@ void AppendMapSvg(std::string& out, const MapModel& map, std::string_view idPref
     }
   }
   const std::optional<std::size_t> launch = map.launchRoom;
-  const MapLayout layout = LayOutMap(map.rooms.size(), exits, launch);
+  MapLayout layout = LayOutMap(map.rooms.size(), exits, launch);
   const std::string group = std::string(idPrefix) + "g";
+  std::vector<std::size_t> firstExit(map.rooms.size(), 0);
+  for (std::size_t k = 1; k < map.rooms.size(); ++k) {
+    firstExit[k] = firstExit[k - 1] + map.rooms[k - 1].exits.size();
+  }
+  const std::vector<LabelPlace> places = PlaceLabels(map, idPrefix, firstExit, exits, layout);
 
   out.append("<svg class=\"map\" xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" aria-label=\"");
   out.append(label);
@@ -418,12 +493,9 @@ void AppendMapSvg(std::string& out, const MapModel& map, std::string_view idPref
   AppendPoint(out, {layout.width, layout.height});
   out.append("\"><g class=\"drawn\" id=\"").append(group).append("\">");
   AppendPanels(out, layout);
-  std::vector<std::size_t> firstExit(map.rooms.size(), 0);
-  for (std::size_t k = 1; k < map.rooms.size(); ++k) {
-    firstExit[k] = firstExit[k - 1] + map.rooms[k - 1].exits.size();
-  }
-  Drawing drawing{map, layout, idPrefix, std::move(firstExit),
-                  std::vector<std::uint16_t>(map.rooms.size(), 0)};
+  Drawing drawing{
+      map,     layout, idPrefix, firstExit, std::vector<std::uint16_t>(map.rooms.size(), 0),
+      nullptr, places, 0};
   std::size_t layoutIndex = 0;
   for (std::size_t k = 0; k < map.rooms.size(); ++k) {
     for (std::size_t e = 0; e < map.rooms[k].exits.size(); ++e) {

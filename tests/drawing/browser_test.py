@@ -77,7 +77,7 @@ MEASURE = """<script>
   const point = (p, m) => { const q = new DOMPoint(p.x, p.y).matrixTransform(m);
                             return [q.x + scrollX, q.y + scrollY]; };
   const box = (r) => [r.left + scrollX, r.top + scrollY, r.right + scrollX, r.bottom + scrollY];
-  const out = {rooms: [], exits: [], labels: []};
+  const out = {rooms: [], exits: [], labels: [], panels: []};
   for (const section of document.querySelectorAll('section[data-file]')) {
     const file = section.dataset.file;
     for (const g of section.querySelectorAll('svg.map [data-location]')) {
@@ -102,9 +102,18 @@ MEASURE = """<script>
                       marker: style.markerEnd, dashes: style.strokeDasharray});
     }
     for (const a of section.querySelectorAll('svg.map a')) {
+      // A label follows its stub, which starts on the box it stands at.
+      const stub = a.previousElementSibling;
       out.labels.push({file, href: a.getAttribute('href'), text: a.textContent,
-                       box: box(a.getBoundingClientRect())});
+                       box: box(a.getBoundingClientRect()),
+                       stub: stub.getAttribute('d') ? point(stub.getPointAtLength(0),
+                                                            stub.getScreenCTM()) : null});
     }
+    out.panels.push({file,
+                     boxes: [...section.querySelectorAll('svg.map rect.panel')].map(
+                         r => box(r.getBoundingClientRect())),
+                     titles: [...section.querySelectorAll('svg.map text.panel-label')].map(
+                         t => box(t.getBoundingClientRect()))});
   }
   const pre = document.createElement('pre');
   pre.id = 'geometry';
@@ -217,6 +226,36 @@ def page_of(folder, expected_status=None):
 
 def length_of(points):
     return sum(math.dist(p, q) for p, q in zip(points, points[1:]))
+
+
+def overlap(a, b, tolerance=0.5):
+    return a[0] + tolerance < b[2] and b[0] + tolerance < a[2] and \
+        a[1] + tolerance < b[3] and b[1] + tolerance < a[3]
+
+
+def label_faults(geometry, file):
+    """The stub labels of a map that stand out of the panel of their stub's
+    room, or over a room box, a panel's title or another label."""
+    panels = next(p for p in geometry["panels"] if p["file"] == file)
+    rooms = [r["box"] for r in geometry["rooms"] if r["file"] == file]
+    labels = [a for a in geometry["labels"] if a["file"] == file]
+    faults = []
+    for i, label in enumerate(labels):
+        what = (label["text"], [round(v) for v in label["box"]])
+        home = [b for b in panels["boxes"] if inside(label["stub"], b, -1)]
+        if len(home) != 1 or not all(inside(corner, home[0], 0) for corner in (
+                label["box"][:2], label["box"][2:])):
+            faults.append(("out of its panel",) + what)
+        for room in rooms:
+            if overlap(label["box"], room):
+                faults.append(("over a room",) + what)
+        for title in panels["titles"]:
+            if overlap(label["box"], title):
+                faults.append(("over a title",) + what)
+        for other in labels[i + 1:]:
+            if overlap(label["box"], other["box"]):
+                faults.append(("over another label",) + what + (other["text"],))
+    return faults
 
 
 class BrowserTest(unittest.TestCase):
@@ -433,6 +472,18 @@ def crossings(lines):
     return len(pairs)
 
 
+# Three rooms in a row, each with up, down, in and out to rooms of long
+# numbers on other levels: eight labels about 200 px wide above and below
+# a row 430 px wide, and more where those rooms lead back.
+LONG = ["90000000000000000000000" + str(n) for n in range(1, 5)]
+CROWDED = [
+    ("1", "West", "", f"e='2' up='{LONG[0]}' down='{LONG[1]}' in='{LONG[2]}' out='{LONG[3]}'"),
+    ("2", "Middle", "", f"w='1' e='3' up='{LONG[1]}' down='{LONG[2]}' in='{LONG[3]}' "
+                        f"out='{LONG[0]}'"),
+    ("3", "East", "", f"w='2' up='{LONG[2]}' down='{LONG[3]}' in='{LONG[0]}' out='{LONG[1]}'"),
+] + [(number, "Far", "", f"up='1' down='2' in='3' out='1'") for number in LONG]
+
+
 class CaveShapesTest(unittest.TestCase):
     """Generated caves of six shapes, drawn by the page in the browser: the
     exits that are not bent point their way within 30 degrees (98% on every
@@ -449,11 +500,16 @@ class CaveShapesTest(unittest.TestCase):
         subprocess.run([CAVE_WORLD, world, measured, "400", "11"], check=True, timeout=60)
         with open(measured) as f:
             cls.measured = json.load(f)
+        # Beside them, for their stubs' labels: the example world, and a map
+        # whose labels crowd a row and are wider than their rooms' panels.
+        shutil.copy(os.path.join(EXAMPLES, "cave-world", "greyfen.loc"), world)
+        write_world(world, {"crowded.loc": loc_file("Crowded", CROWDED, "")})
         cls.page_path = os.path.join(cls.tmp.name, "caves.html")
         with open(cls.page_path, "w") as f:
             f.write(with_script(page_of(world), MEASURE))
         geometry = dumped_json(chromium(["--dump-dom", "file://" + cls.page_path],
                                         os.path.join(cls.tmp.name, "profile")), "geometry")
+        cls.geometry = geometry
         cls.rooms, cls.lines = {}, {}
         for r in geometry["rooms"]:
             cls.rooms.setdefault(r["file"], {})[r["location"]] = r["box"]
@@ -465,7 +521,8 @@ class CaveShapesTest(unittest.TestCase):
         cls.tmp.cleanup()
 
     def test_exits_that_are_not_bent_point_their_way(self):
-        self.assertEqual(sorted(self.measured), sorted(f for f in self.rooms if f != "space.loc"))
+        self.assertEqual(sorted(self.measured), sorted(
+            f for f in self.rooms if f not in ("space.loc", "greyfen.loc", "crowded.loc")))
         good = total = 0
         for file, exits in self.measured.items():
             boxes = self.rooms[file]
@@ -487,6 +544,15 @@ class CaveShapesTest(unittest.TestCase):
             # Graphviz's neato crosses 2 to 361 times on such maps of 800
             # rooms, dot up to 6,920; the layout at most 14.
             self.assertLessEqual(crossings(lines), len(self.rooms[file]) // 40, file)
+
+
+    def test_stub_labels_stand_inside_their_panel_over_nothing(self):
+        for file in self.rooms:
+            self.assertEqual([], label_faults(self.geometry, file), file)
+        labelled = {a["file"] for a in self.geometry["labels"]}
+        # Labels in the example world, the crowded map and on generated maps.
+        self.assertLessEqual({"greyfen.loc", "crowded.loc"}, labelled)
+        self.assertGreater(len(labelled), 3)
 
 
 class BoxTextTest(unittest.TestCase):

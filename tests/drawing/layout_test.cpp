@@ -16,6 +16,7 @@
 #include "drawing/layout_disputes.h"
 #include "drawing/layout_levels.h"
 #include "drawing/layout_links.h"
+#include "drawing/stub_labels.h"
 
 namespace zelvor::drawing {
 namespace {
@@ -431,6 +432,57 @@ TEST(LayoutTest, GeneratedFloorsGetPanelsOfTheirOwn) {
       }
     }
   }
+}
+
+// Where a label needs it, its panel grows: the panels move apart, each with
+// its rooms and lines, so no two overlap and the layout keeps its faults at
+// none.
+TEST(LayoutTest, GrownPanelsMoveApartWithEverythingOnThem) {
+  const testing::CaveMap cave = testing::GrowShape("floors", 1, 800, 3);
+  const std::vector<LayoutExit> exits = cave.LayoutExits();
+  const MapLayout before = LayOutMap(cave.cells.size(), exits, 0);
+  std::set<int> shelves;
+  for (const Panel& panel : before.panels) shelves.insert(panel.box.top);
+  ASSERT_GE(shelves.size(), 2u);
+  ASSERT_GE(before.panels.size(), 4u);
+  // Each panel by other amounts on each side, more than the gaps between
+  // panels.
+  std::vector<Box> growth;
+  for (int g = 0; g < static_cast<int>(before.panels.size()); ++g) {
+    growth.push_back({g * 7 % 40, 10 + g * 13 % 50, 170 + g * 29 % 60, 100 + g * 31 % 70});
+  }
+  MapLayout after = before;
+  const std::vector<Point> moved = GrowPanels(after, exits, growth);
+  ASSERT_EQ(moved.size(), before.panels.size());
+  EXPECT_EQ(moved[0], (Point{0, 10}));
+  for (std::size_t p = 0; p < after.panels.size(); ++p) {
+    const Box& b = before.panels[p].box;
+    const Box& a = after.panels[p].box;
+    EXPECT_EQ(a.right - a.left, b.right - b.left + growth[p].left + growth[p].right) << p;
+    EXPECT_EQ(a.bottom - a.top, b.bottom - b.top + growth[p].top + growth[p].bottom) << p;
+    EXPECT_TRUE(Inside(a, {0, 0, after.width, after.height})) << p;
+    for (std::size_t q = p + 1; q < after.panels.size(); ++q) {
+      EXPECT_FALSE(Overlap(a, after.panels[q].box)) << p << " " << q;
+    }
+  }
+  const auto shifted = [](Point p, Point by) { return Point{p.x + by.x, p.y + by.y}; };
+  for (std::size_t k = 0; k < after.centres.size(); ++k) {
+    const std::size_t panel = after.roomPanel[k];
+    EXPECT_EQ(after.centres[k], shifted(before.centres[k], moved[panel])) << k;
+    EXPECT_TRUE(Inside(RoomBox(after.centres[k]), after.panels[panel].box)) << k;
+  }
+  for (std::size_t i = 0; i < exits.size(); ++i) {
+    for (std::size_t j = 0; j < after.routes[i].size(); ++j) {
+      EXPECT_EQ(after.routes[i][j],
+                shifted(before.routes[i][j], moved[after.roomPanel[exits[i].from]]));
+    }
+    for (std::size_t j = 0; j < after.targetStubs[i].size(); ++j) {
+      EXPECT_EQ(after.targetStubs[i][j],
+                shifted(before.targetStubs[i][j], moved[after.roomPanel[*exits[i].to]]));
+    }
+  }
+  EXPECT_EQ(FindFaults(after, exits).overlaps, 0u);
+  EXPECT_EQ(FindFaults(after, exits).crossings, FindFaults(before, exits).crossings);
 }
 
 }  // namespace
