@@ -21,9 +21,9 @@ std::string_view DirectionWord(Direction direction);
 // with data-from, data-dir, data-to and the class dangling or one-way where
 // the rules judge it so, level for up, down, in and out. Those are drawn as
 // short stubs labelled with where they lead (a link there) at both ends,
-// never as a line across the drawing; an exit to its own room is a loop on
-// it. Room names are wrapped to fit their box; rooms with findings are
-// outlined in the report's colours.
+// each label inside its level's panel, never as a line across the drawing; an exit to its own room
+// is a loop on it. Room names are wrapped to fit their box; rooms with findings are outlined in the
+// report's colours.
 void AppendMapSvg(std::string& out, const MapModel& map, std::string_view idPrefix,
                   std::string_view label);
 

@@ -20,7 +20,9 @@ Screenshots and the PDF are kept in ZELVOR_SHOTS when it is set.
 
 On generated caves of six shapes (written by zelvor_cave_world), the exits
 that are not bent point their way, 98% on every map and 99.5% in all, and
-few drawn lines cross.
+few drawn lines cross. There, on the example cave world and on a crowded
+map, every stub's label stands inside its room's panel, over no room box,
+panel title or other label.
 
     browser_test.py ZELVOR_CHECK CHROMIUM EXAMPLES CAVE_WORLD
 """
