@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "cli/terminal_report.h"
+#include "core/check_selection.h"
 #include "core/checker.h"
 #include "core/rule_table.h"
 
@@ -25,14 +28,26 @@ class MemoryView final : public CheckerView {
   explicit MemoryView(TerminalReport& terminal) : terminal_(terminal) {}
   void AppendReport(std::string_view text, Rgb colour) override {
     report.append(text);
+    lastLineStart = standardReport.size();
+    standardReport.append(text);
     if (colour == kErrorRed) ++redEntries;
     terminal_.AppendReport(text, colour);
   }
   void TestingFile(const TestedFile& file) override { terminal_.TestingFile(file); }
-  void ClearReport() override { report.clear(); }
+  void ClearReport() override {
+    report.clear();
+    standardReport.clear();
+    lastLineStart = 0;
+  }
   // Every finding points at text of its own line of its file.
   void Finding(const FindingRecord& f) override {
     Require(f.severity == Rule(f.rule).severity, "a finding has its rule's severity");
+    // An optional finding's line (none when a directive suppressed it) is
+    // the last one written.
+    if (!Rule(f.rule).standard && !f.suppressed) {
+      Require(standardReport.size() > lastLineStart, "an optional finding has its line");
+      standardReport.resize(lastLineStart);
+    }
     if (f.severity == Severity::kError) {
       ++errorFindings;
       if (!f.suppressed) ++countedErrorFindings;
@@ -48,6 +63,9 @@ class MemoryView final : public CheckerView {
   }
   const Checker* checker = nullptr;
   std::string report;
+  // The report less the lines of optional findings.
+  std::string standardReport;
+  std::size_t lastLineStart = 0;
   // The findings of rules the rule table calls errors, and the red entries:
   // judged by rule and colour, never by a line's text, which a title can
   // copy.
@@ -119,14 +137,25 @@ std::vector<FuzzFile> SplitInput(std::string_view input) {
   }
 }
 
-std::string CheckInput(std::string_view input) {
+namespace {
+
+// What one run of the Test command wrote: its report, and the report less
+// the lines of optional findings.
+struct RunReports {
+  std::string report;
+  std::string standardReport;
+};
+
+// One run of the Test command over input's files with checks, its promises
+// checked.
+RunReports CheckRun(std::string_view input, const CheckSelection& checks) {
   char* shownBuffer = nullptr;
   std::size_t shownSize = 0;
   std::FILE* shownFile = ::open_memstream(&shownBuffer, &shownSize);
   Require(shownFile != nullptr, "a memory stream opens");
   TerminalReport terminal(shownFile, false, true);
   MemoryView view(terminal);
-  Checker checker(view, CheckerEnvironment{});
+  Checker checker(view, CheckerEnvironment{}, checks);
   view.checker = &checker;
   std::vector<MapFileText> files;
   for (FuzzFile& file : SplitInput(input))
@@ -149,7 +178,22 @@ std::string CheckInput(std::string_view input) {
   const std::string shown(shownBuffer, shownSize);
   std::free(shownBuffer);
   RequireSafeForTerminal(shown, checker.errors);
-  return report;
+  return {report, view.standardReport};
+}
+
+}  // namespace
+
+std::string CheckInput(std::string_view input) {
+  RunReports standard = CheckRun(input, CheckSelection{});
+  Require(standard.standardReport == standard.report,
+          "without optional checks every line is a standard one");
+  CheckSelection every;
+  for (const RuleInfo& info : AllRules()) {
+    if (!info.standard) every.Enable(info.rule);
+  }
+  Require(CheckRun(input, every).standardReport == standard.report,
+          "optional checks add lines and change none");
+  return std::move(standard.report);
 }
 
 }  // namespace zelvor::fuzz

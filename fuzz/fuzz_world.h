@@ -29,8 +29,10 @@ std::vector<FuzzFile> SplitInput(std::string_view input);
 // the Test command and checks what every run must give: a report made of
 // whole lines that ends with the verdict, the errors flag set exactly when a
 // rule the rule table calls an error found something, one red line per such
-// finding. Aborts on a broken promise so that the fuzzer keeps
-// the input. Returns the report.
+// finding. Then runs it again with every optional check enabled: its report
+// less the optional checks' lines must be the first report, byte for byte.
+// Aborts on a broken promise so that the fuzzer keeps the input. Returns
+// the first report.
 std::string CheckInput(std::string_view input);
 
 }  // namespace zelvor::fuzz
