@@ -22,13 +22,7 @@ std::string_view StartNumberOf(std::string_view line, std::string& buffer) {
     const std::string_view number = line.substr(open + 1, close - open - 1);
     if (number.find_first_of("<>") == std::string_view::npos) return number;
   }
-  const std::string_view stripped = StrippedView(line, buffer);
-  const std::size_t strippedOpen = stripped.find('\'');
-  if (strippedOpen == std::string_view::npos) return {};
-  const std::size_t strippedClose = stripped.find('\'', strippedOpen + 1);
-  return stripped.substr(strippedOpen + 1, strippedClose == std::string_view::npos
-                                               ? std::string_view::npos
-                                               : strippedClose - strippedOpen - 1);
+  return NthField(StrippedView(line, buffer), '\'', 2);
 }
 
 void Checker::BeginOptionalChecks() {

@@ -219,6 +219,15 @@ def write_world(folder, files):
             f.write(data)
 
 
+def write_moor_world(folder, more=None):
+    """The moor map beside its space map, and any more files."""
+    files = {
+        "space.loc": loc_file("Tarn Space", [("10", "High Orbit", "Stars.", "")], ""),
+        "moor.loc": loc_file("Moor", MOOR, " from='1' to='Tarn.Tarn Space.10'")}
+    files.update(more or {})
+    write_world(folder, files)
+
+
 def page_of(folder, expected_status=None):
     result = subprocess.run([CHECK, "--format=html", folder], capture_output=True, timeout=300)
     if expected_status is not None:
@@ -265,9 +274,7 @@ class BrowserTest(unittest.TestCase):
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
         world = os.path.join(cls.tmp.name, "world")
-        write_world(world, {
-            "space.loc": loc_file("Tarn Space", [("10", "High Orbit", "Stars.", "")], ""),
-            "moor.loc": loc_file("Moor", MOOR, " from='1' to='Tarn.Tarn Space.10'")})
+        write_moor_world(world)
         page = page_of(world, 1)  # the exits that lead nowhere are errors
         cls.page_path = os.path.join(cls.tmp.name, "moor.html")
         with open(cls.page_path, "w") as f:
@@ -707,9 +714,7 @@ class ThemeTest(unittest.TestCase):
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
         world = os.path.join(cls.tmp.name, "world")
-        write_world(world, {
-            "space.loc": loc_file("Tarn Space", [("10", "High Orbit", "Stars.", "")], ""),
-            "moor.loc": loc_file("Moor", MOOR, " from='1' to='Tarn.Tarn Space.10'")})
+        write_moor_world(world)
         cls.page_path = os.path.join(cls.tmp.name, "theme.html")
         with open(cls.page_path, "w") as f:
             f.write(with_script(page_of(world), CONTRAST))
@@ -788,9 +793,7 @@ class ViewerTest(unittest.TestCase):
             wide = [(str(n), f"Hall {n}", "x", " ".join(
                 ([f"w='{n - 1}'"] if n > 1 else []) + ([f"e='{n + 1}'"] if n < 30 else [])))
                 for n in range(1, 31)]
-            write_world(world, {
-                "space.loc": loc_file("Tarn Space", [("10", "High Orbit", "Stars.", "")], ""),
-                "moor.loc": loc_file("Moor", MOOR, " from='1' to='Tarn.Tarn Space.10'"),
+            write_moor_world(world, {
                 "wide.loc": loc_file("Wide", wide, " from='1' to='Tarn.Tarn Space.10'")})
             page_path = os.path.join(tmp, "viewer.html")
             with open(page_path, "w") as f:

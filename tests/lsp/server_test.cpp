@@ -91,6 +91,16 @@ class LspServerTest : public ::testing::Test {
   // Sends a request that answers at once: every notification the server
   // sent before it has arrived when this returns.
   void Settle() { client.Request("workspace/symbol", {{"query", "no such place"}}); }
+  // The code actions offered at diagnostic of map, with it in the request's
+  // context or without any.
+  Json CodeActionsAt(const std::string& map, const Json& diagnostic, bool inContext = true) {
+    return client.Request(
+        "textDocument/codeAction",
+        {{"textDocument", TextDocument(map)},
+         {"range", diagnostic["range"]},
+         {"context",
+          {{"diagnostics", inContext ? Json::array({diagnostic}) : Json::array()}}}})["result"];
+  }
 };
 
 TEST_F(LspServerTest, ShowsExactlyWhatTheCheckerReportsForEveryLineEnd) {
@@ -335,11 +345,7 @@ TEST_F(LspServerTest, FixesOfAOneWayExitAreEditsThatClearTheWarning) {
   ASSERT_NE(oneWay, diagnostics.end());
   // The other end: location 3's start line, as it has no exits.
   EXPECT_EQ((*oneWay)["relatedInformation"][0]["location"]["range"]["start"]["line"], 12);
-  const Json actions =
-      client.Request("textDocument/codeAction",
-                     {{"textDocument", TextDocument(map)},
-                      {"range", (*oneWay)["range"]},
-                      {"context", {{"diagnostics", Json::array({*oneWay})}}}})["result"];
+  const Json actions = CodeActionsAt(map, *oneWay);
   ASSERT_EQ(actions.size(), 2u);
   EXPECT_EQ(actions[0]["title"], "Add the way back: s='2' in location 3");
   EXPECT_EQ(actions[0]["isPreferred"], false);  // a one-way exit may be meant
@@ -374,10 +380,7 @@ TEST_F(LspServerTest, FixesOfAOneWayExitAreEditsThatClearTheWarning) {
   const auto warning =
       std::find_if(now.begin(), now.end(), [](const Json& d) { return d["code"] == "ZV501"; });
   ASSERT_NE(warning, now.end());
-  const Json taken = client.Request("textDocument/codeAction",
-                                    {{"textDocument", TextDocument(map)},
-                                     {"range", (*warning)["range"]},
-                                     {"context", {{"diagnostics", Json::array()}}}})["result"];
+  const Json taken = CodeActionsAt(map, *warning, false);
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0]["title"], "Mark as deliberate");
 }
@@ -400,11 +403,7 @@ TEST_F(LspServerTest, SafeFixesPerFindingAndForTheWholeMap) {
   const auto unknownKey = std::find_if(diagnostics.begin(), diagnostics.end(),
                                        [](const Json& d) { return d["code"] == "ZV601"; });
   ASSERT_NE(unknownKey, diagnostics.end());
-  const Json actions =
-      client.Request("textDocument/codeAction",
-                     {{"textDocument", TextDocument(map)},
-                      {"range", (*unknownKey)["range"]},
-                      {"context", {{"diagnostics", Json::array({*unknownKey})}}}})["result"];
+  const Json actions = CodeActionsAt(map, *unknownKey);
   ASSERT_EQ(actions.size(), 2u);
   EXPECT_EQ(actions[0]["title"], "Write the key as 'n='");
   EXPECT_EQ(actions[0]["isPreferred"], true);

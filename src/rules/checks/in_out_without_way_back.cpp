@@ -30,6 +30,7 @@ class InOutWithoutWayBackCheck final : public CheckOfFile {
       const std::string_view room = exits.Key(entry);
       if (!file_.RoomName.HasKey(room)) continue;  // no rule visits it
       for (const InOutRow& row : kInOutRows) {
+        // Read again: reading the way back's targets may move these.
         const std::string_view target = file_.ExitTargetsOf(entry)[row.way];
         if (target.empty()) continue;
         const std::size_t back = exits.Lookup(target);

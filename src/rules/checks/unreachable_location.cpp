@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/text.h"
 #include "mapfile/line_helpers.h"
+#include "rules/block_walk.h"
 #include "rules/optional_checks.h"
 
 namespace zelvor {
@@ -92,8 +92,7 @@ class UnreachableLocationCheck final : public CheckOfFile {
     std::string buffer;
     for (std::size_t i = 0; i < file_.Locations.size(); ++i) {
       if (ElementWord(file_.Locations[i]) != "location") continue;
-      const StrippedLine line(file_.Locations[i], buffer);
-      std::string number(NthField(line.text, '\'', 2));
+      std::string number(StartNumberOf(file_.Locations[i], buffer));
       const std::size_t room = names.Lookup(number);
       if (room == RoomTable::kNone || reached[room]) continue;
       reached[room] = 1;  // reported once
